@@ -1,0 +1,33 @@
+#pragma once
+// Small text searches of the HTML validator's page steps: 0-based indexes, letters
+// matched without regard to case, npos when absent.
+#include <string>
+#include <string_view>
+
+#include "editor/FastStrings.h"
+
+namespace quorrel::html {
+
+inline size_t Find(const std::string& text, std::string_view pattern, size_t from = 0) {
+  if (from >= text.size()) return std::string::npos;
+  const size_t at = PosNoCase(pattern, text, from + 1);
+  return at == 0 ? std::string::npos : at - 1;
+}
+
+inline bool Has(const std::string& text, std::string_view pattern) {
+  return PosNoCase(pattern, text) != 0;
+}
+
+// Where the line holding `at` ends, after its line end (the text's end when it has none).
+inline size_t AfterLine(const std::string& text, size_t at) {
+  const size_t end = text.find('\n', at);
+  return end == std::string::npos ? text.size() : end + 1;
+}
+
+inline std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \n\r");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \n\r") - first + 1);
+}
+
+}  // namespace quorrel::html
