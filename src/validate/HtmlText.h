@@ -24,6 +24,30 @@ inline size_t AfterLine(const std::string& text, size_t at) {
   return end == std::string::npos ? text.size() : end + 1;
 }
 
+// Whether the part stands at the index (exact case); false past the end.
+inline bool StartsAt(std::string_view text, size_t at, std::string_view part) {
+  return !part.empty() && at <= text.size() && text.substr(at).starts_with(part);
+}
+
+// Whether the part stands at the index, letters in any case; false past the end.
+inline bool StartsAtNoCase(std::string_view text, size_t at, std::string_view part) {
+  if (at > text.size() || text.size() - at < part.size()) return false;
+  return PosNoCase(part, text.substr(at, part.size())) == 1;
+}
+
+// At most n characters before the index, fewer near the start of the text.
+inline std::string CharsBefore(std::string_view text, size_t at, size_t n) {
+  if (at > text.size()) at = text.size();
+  const size_t from = at > n ? at - n : 0;
+  return std::string(text.substr(from, at - from));
+}
+
+// At most n characters from the index, fewer near the end of the text.
+inline std::string CharsFrom(std::string_view text, size_t at, size_t n) {
+  if (at > text.size()) return "";
+  return std::string(text.substr(at, n));
+}
+
 inline std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \n\r");
   if (first == std::string::npos) return "";
