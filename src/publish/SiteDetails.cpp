@@ -26,11 +26,6 @@ namespace {
 constexpr const char* kWebRootGuesses[] = {"wwwroot", "public_html", "www/html", "httpdocs",
                                            "htdocs"};
 
-std::function<TBuildTarget()>& BuildTargetQuery() {
-  static std::function<TBuildTarget()> query;
-  return query;
-}
-
 // Like a read-only attribute: no write permission bit at all, or none for this user.
 bool IsReadOnlyFile(const std::string& path) {
   if (path.empty()) return false;
@@ -165,17 +160,8 @@ TSiteDetails ReadDetails(const std::string& path) {
   return details;
 }
 
-void SetBuildTargetQuery(std::function<TBuildTarget()> query) {
-  BuildTargetQuery() = std::move(query);
-}
-
-bool LoadServerDetails(const std::string& givenPath) {
+bool LoadServerDetails(const std::string& path) {
   bool found = true;
-  std::string path = givenPath;
-  if (BuildTargetQuery()) {
-    const TBuildTarget target = BuildTargetQuery()();
-    if ((IsDotPage || target.running) && !target.path.empty()) path = target.path;
-  }
   CurrentFileReadOnly = IsReadOnlyFile(CurrentFileName);
 
   // The cached details stand while the path lies in the site folder (or, for a
@@ -234,7 +220,6 @@ void OpenControlPanel(bool useShell) {
 
 void ResetSiteDetails() {
   ResetSiteState();
-  BuildTargetQuery() = nullptr;
   ResetServerPaths();
   ResetConnection();
 }

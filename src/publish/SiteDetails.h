@@ -3,7 +3,6 @@
 // of details is in use, the server, user, password, web address and web root.
 // One instance for the whole program, replaced whenever LoadServerDetails reads a
 // "Data.FTP". Texts are Windows-1252 bytes; local folders end with "/".
-#include <functional>
 #include <string>
 
 #include "shell/SiteState.h"
@@ -20,16 +19,6 @@ constexpr int ServerDetailsHelp = 31700;
 constexpr int ControlPanelHelp = 31600;
 
 // The details themselves (ServerName, SiteFolder ...) are in shell/SiteState.h.
-
-// The page a page-building run generates. While the builder runs, or while the
-// current document is a page-building master, the details are looked up for this
-// page (output folder, page name and extension) instead of the document.
-struct TBuildTarget {
-  bool running = false;
-  std::string path;
-};
-// Installed by the page builder; without it no build target is known.
-void SetBuildTargetQuery(std::function<TBuildTarget()> query);
 
 // The details for a file path as its site's "Data.FTP" gives them, or those of a
 // site without one. Reading writes nothing and connects to nothing; what the

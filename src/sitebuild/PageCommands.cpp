@@ -9,7 +9,9 @@
 #include "shell/BreakLongUrl.h"
 #include "shell/DBoxUnit.h"
 #include "shell/FastStrings.h"
+#include "shell/Hooks.h"
 #include "shell/ShellState.h"
+#include "shell/SiteState.h"
 #include "sitebuild/BuildBuffers.h"
 #include "sitebuild/BuildReaderSteps.h"
 #include "sitebuild/BuildState.h"
@@ -143,6 +145,9 @@ void RunPageCommand(TBuildRun& run) {
   run.PageName = name.substr(0, name.find('.'));
   // Messages name the page being built, not the section the caret is in.
   CurrentPageName = run.PageName + run.PageExt;
+  // The page's links and images are checked against the server of the site the
+  // page goes to, which need not be the master's.
+  SiteHasServer = LoadServerDetailsHook(OutputFolder + CurrentPageName);
   run.PageTitle = title;
   run.BodySeen = false;
   run.PageOpen = true;

@@ -280,22 +280,6 @@ TEST_F(SiteDetailsTest, AReadOnlyDocumentKeepsTheDetailsItHas) {
   EXPECT_EQ(SiteFolder, root_ + "Elsewhere/");
 }
 
-TEST_F(SiteDetailsTest, APageBuildLooksUpTheGeneratedPage) {
-  WriteFile(site_ + "Data.FTP", kHandMadeDetails);
-  OpenDocument(root_ + "Masters/site.rtf");
-  IsDotPage = true;
-  SetBuildTargetQuery([this] { return TBuildTarget{false, site_ + "public_html/page.htm"}; });
-  EXPECT_TRUE(LoadServerDetails(CurrentFileName));
-  EXPECT_EQ(SiteFolder, site_);
-
-  IsDotPage = false;
-  SiteFolder = "?";
-  EXPECT_FALSE(LoadServerDetails(CurrentFileName));  // not a master, no run
-  SetBuildTargetQuery([this] { return TBuildTarget{true, site_ + "public_html/page.htm"}; });
-  SiteFolder = "?";
-  EXPECT_TRUE(LoadServerDetails(CurrentFileName));
-}
-
 TEST_F(SiteDetailsTest, SavedDetailsReadBackTheSame) {
   ServerName = "ftp.example.org";
   ServerStartDir = "www";

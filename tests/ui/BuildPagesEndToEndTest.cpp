@@ -21,6 +21,7 @@
 #include "shell/MyRich.h"
 #include "shell/Settings.h"
 #include "shell/ShellState.h"
+#include "shell/SiteState.h"
 #include "support/MasterRtf.h"
 #include "support/PageCheckers.h"
 #include "support/ReadOnlyFolder.h"
@@ -123,6 +124,27 @@ TEST_F(BuildPagesEndToEndTest, BuildOneRebuildsTheCaretsSection) {
   EXPECT_FALSE(fs::exists(site + "one.htm"));
   EXPECT_TRUE(fs::exists(site + "two.htm"));
   EXPECT_NE(Status().find("two.htm built"), std::string::npos) << Status();
+}
+
+// A page written into another site is checked against that site's server: the
+// details come from the output folder, not from beside the master.
+TEST_F(BuildPagesEndToEndTest, ServerDetailsAreThoseOfTheOutputPagesSite) {
+  const std::string out = test::SiteTestFolder() + "out/";
+  fs::create_directories(out);
+  test::WriteFile(out + "Data.FTP",
+                  "[System]\r\nSection=1\r\n[1]\r\nFTPAddr=None\r\n"
+                  "WWWAddr=http://out.example/\r\nWebRoot=\r\n");
+  Open({".PG one|First||../out", ".BO", "<H1>First</H1>", "Some text."});
+  ASSERT_FALSE(fs::exists(site + "Data.FTP"));
+  EXPECT_NE(DataFtpFolder, out);
+  form->Action("BuildAll")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(Dialogs().Calls().size(), 0u) << Dialogs().Last().text;
+  ASSERT_TRUE(fs::exists(out + "one.htm"));
+  EXPECT_FALSE(fs::exists(site + "one.htm"));
+  EXPECT_TRUE(SiteHasServer);
+  EXPECT_EQ(DataFtpFolder, out);
+  EXPECT_EQ(SiteFolder, out);
 }
 
 TEST_F(BuildPagesEndToEndTest, MissingBodyStopsWithItsSection) {
