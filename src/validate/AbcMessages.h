@@ -70,6 +70,7 @@ inline constexpr char AbcLineEndsWithQuote[] = "Line ends with double-quote.";
 inline constexpr char AbcAnnotationNotClosed[] = "String incomplete at end of line.";
 inline constexpr char AbcUnmatchedQuote[] = "Unmatched double-quote at end of line.";
 inline constexpr char AbcChordNotEnded[] = "No end of guitar chord.";
+inline constexpr char AbcChordIncomplete[] = "Chord incomplete at end of line.";
 inline constexpr char AbcChordUpperCase[] = "Chords and bass notes must be upper-case.";
 inline constexpr char AbcNewLineInChord[] = "Don't use \"\\n\" in a chord - use \";\" instead.";
 inline constexpr char AbcSharpFlatBass[] = "Use G# or Gb rather than ^G or _G";

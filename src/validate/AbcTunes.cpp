@@ -243,8 +243,25 @@ class TTuneWalk {
     walk.decorationsDefined = tune_.decorationsDefined || run_.decorationsDefined;
     walk.checkSquare = run_.options.checkSquare;
     walk.checkChords = run_.options.checkChords;
+    walk.lastMusicLine = !MusicAhead();
     Line() = WalkMusicLine(Line(), walk);
     tune_.voiceBars += walk.fullBarRests;
+  }
+
+  // Whether a music line follows in the tune; the lines of a "%%begin" block and
+  // of chord definitions are no music.
+  bool MusicAhead() const {
+    for (size_t k = i_ + 1; k < run_.lines.size() && !IsBlankLine(run_.lines[k]); ++k) {
+      const std::string& line = run_.lines[k];
+      if (BeginsBlock(line) || line.starts_with("%%chords")) {
+        const char* end = BeginsBlock(line) ? "%%end" : "%%endchords";
+        while (k + 1 < run_.lines.size() && !run_.lines[k + 1].starts_with(end)) ++k;
+        continue;
+      }
+      if (IsFieldOf(line, 'X')) return false;
+      if (!IsCommentLine(TrimBlanks(line)) && !IsFieldLine(line)) return true;
+    }
+    return false;
   }
 
   void LineEnd() {

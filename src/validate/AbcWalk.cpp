@@ -119,7 +119,9 @@ class TLineWalk {
       Step();
       if (i_ <= before) i_ = before + 1;
     }
-    if (walk_.inBraces) StopAbc(AbcBracesOpenAtLineEnd, walk_.line);
+    if (walk_.inBraces) {
+      StopAbc(walk_.lastMusicLine ? AbcBracesOpenAtTuneEnd : AbcBracesOpenAtLineEnd, walk_.line);
+    }
     return out_;
   }
 
@@ -144,6 +146,10 @@ class TLineWalk {
     if (c == '%' && (i_ == 0 || line_[i_ - 1] != '\\')) {  // a comment the mends kept
       out_.append(line_, i_);
       i_ = line_.size();
+      return;
+    }
+    if (IsDigit(c) && i_ > 0 && (line_[i_ - 1] == '|' || line_[i_ - 1] == '[')) {
+      EndingNumber();
       return;
     }
     switch (c) {
@@ -203,6 +209,20 @@ class TLineWalk {
 
   [[noreturn]] void Stop(const std::string& message) { StopAbc(message, walk_.line); }
 
+  // The number of an ending right after its bar line ("|1", ":|2", "[1") is set off
+  // by a blank from the note, rest or group that follows it. Whatever else follows
+  // stays: a list or range of endings ("|1,3", "[1-2", "|1.2") belongs to the
+  // number. The lengths of notes and rests are never split or set off: a blank
+  // after a note would break its beam and change the score.
+  void EndingNumber() {
+    while (i_ < line_.size() && IsDigit(line_[i_])) out_ += line_[i_++];
+    if (i_ < line_.size() &&
+        (IsNoteLetter(line_[i_]) ||
+         std::string_view("zxZX^_=({").find(line_[i_]) != std::string_view::npos)) {
+      out_ += ' ';
+    }
+  }
+
   // Text in double quotes: an annotation placed by its first sign, or a guitar chord.
   void Quoted() {
     if (TrimBlanks(std::string_view(line_).substr(i_ + 1)).empty()) Stop(AbcLineEndsWithQuote);
@@ -213,7 +233,9 @@ class TLineWalk {
       return;
     }
     if (close == std::string::npos) {
-      Stop(line_.find('|', i_) == std::string::npos ? AbcUnmatchedQuote : AbcChordNotEnded);
+      if (line_.find('|', i_) != std::string::npos) Stop(AbcChordNotEnded);
+      // A chord name begun and never closed, or a quote that opens nothing.
+      Stop(IsNoteLetter(line_[i_ + 1]) ? AbcChordIncomplete : AbcUnmatchedQuote);
     }
     if (close == i_ + 1) {
       const size_t third = line_.find('"', close + 1);

@@ -13,7 +13,8 @@ struct TAbcWalk {
   bool decorationsDefined = false;  // "U:" gives the signs meanings of its own
   bool checkSquare = false;         // "Check [ ]"
   bool checkChords = false;         // "Check chords"
-  bool inBraces = false;            // carried to the next line and the tune's end
+  bool inBraces = false;            // a "{" waits for its "}"
+  bool lastMusicLine = false;       // no music follows in the tune
   int fullBarRests = 0;             // bars a "Z" or "X" stood for beyond its own bar line
 };
 

@@ -44,13 +44,21 @@ TEST_F(AbcTest, EachSignOfTheMusicInBothModes) {
       {"grace notes", "{AB}C {/g}D|", "{AB}C {/g}D|", "{AB}C {/g}D|"},
       {"nested braces", "{A{B}}C|", AbcNestedBraces, AbcNestedBraces},
       {"a brace not opened", "AB}C|", AbcUnmatchedBraces, AbcUnmatchedBraces},
-      {"a brace left open", "{AB C|", AbcBracesOpenAtLineEnd, AbcBracesOpenAtLineEnd},
+      {"a brace left open in the tune's last line", "{AB C|", AbcBracesOpenAtTuneEnd,
+       AbcBracesOpenAtTuneEnd},
       {"a question mark", "C?D|", AbcQuestionMark, AbcQuestionMark},
       {"a sharp sign", "C#D|", AbcHashSign, AbcHashSign},
       {"signs in quotes are text", "\"C#?\"C \"^{\"D|", "\"C#?\"C \"^{\"D|", "\"C#?\"C \"^{\"D|"},
       {"a typographic apostrophe", "c\x92 d|", "c' d|", "c' d|"},
       {"UTF-8 keeps its bytes", "\"\xE2\x80\x92\"c|", "\"\xE2\x80\x92\"c|", "\"\xE2\x80\x92\"c|"},
       {"full-bar rests", "Z|X2|Z12|", "Z|X2|Z12|", "Z|X2|Z12|"},
+      {"ending numbers set off", "|: C|1D :|2E|[1F :|[2 G|", "|: C|1 D :|2 E|[1 F :|[2 G|",
+       "|: C|1 D :|2 E|[1 F :|[2 G|"},
+      {"a rest, an accidental and a group after an ending", "|: C|1z :|2^F|[1(3DEF :|",
+       "|: C|1 z :|2 ^F|[1 (3DEF :|", "|: C|1 z :|2 ^F|[1 (3DEF :|"},
+      {"lists and ranges of endings", "|: C|1,3D :|2-4E|[1-2F :|1.2G|",
+       "|: C|1,3D :|2-4E|[1-2F :|1.2G|", "|: C|1,3D :|2-4E|[1-2F :|1.2G|"},
+      {"lengths are never split", "A3/B12 z2A A/3B|", "A3/B12 z2A A/3B|", "A3/B12 z2A A/3B|"},
       {"a note after a full-bar rest", "Z C|", "Bar contains full-bar rest Z or X but also C",
        "Bar contains full-bar rest Z or X but also C"},
       {"a note before it", "D Z|", "Bar contains full-bar rest Z or X but also D",
@@ -84,7 +92,8 @@ TEST_F(AbcTest, EachSignOfTheMusicInBothModes) {
        "\"^go  0\"A \"_g+\"B \"<(\"c|"},
       {"an annotation not closed", "A \"^go on|", AbcAnnotationNotClosed, AbcAnnotationNotClosed},
       {"a quote at the end", "AB| \"", AbcLineEndsWithQuote, AbcLineEndsWithQuote, 0, true},
-      {"a chord not closed", "\"G AB", AbcUnmatchedQuote, AbcUnmatchedQuote, 0, true},
+      {"a chord not closed", "\"G AB", AbcChordIncomplete, AbcChordIncomplete, 0, true},
+      {"a quote that opens nothing", "A\" B", AbcUnmatchedQuote, AbcUnmatchedQuote, 0, true},
       {"a chord to a bar line", "\"G AB|", AbcChordNotEnded, AbcChordNotEnded},
       {"two quotes", "\"\"G\"A|", "Chord \"\"G\" starts with two double-quotes.",
        "Chord \"\"G\" starts with two double-quotes."},
@@ -127,6 +136,31 @@ TEST_F(AbcTest, EachSignOfTheMusicInBothModes) {
   EXPECT_FALSE(Run("Validate", std::string(kHeader) + "[r]|\n").error);
   EXPECT_FALSE(Run("Validate", std::string(kHeader) + "CE]G|\n").error);
   EXPECT_FALSE(Run("Validate", std::string(kHeader) + "[CEG C|\n").error);
+}
+
+// An open brace is reported for its line while music follows; on the tune's last
+// music line the tune ends with it open. Lyrics, comments and text blocks after it
+// are no music.
+TEST_F(AbcTest, AnOpenBraceIsReportedForItsLineOrTheTune) {
+  struct {
+    const char* why;
+    const char* after;  // the lines after "{AB C|"
+    const char* message;
+  } const cases[] = {
+      {"music follows", "DEF|\n", AbcBracesOpenAtLineEnd},
+      {"lyrics and a comment follow", "w: la la\n% end\n", AbcBracesOpenAtTuneEnd},
+      {"a text block follows", "%%begintext\nsome words\n%%endtext\n", AbcBracesOpenAtTuneEnd},
+      {"the next tune follows", "\nX:2\nT:u\nM:4/4\nQ:1/4=9\nK:C\nDEF|\n",
+       AbcBracesOpenAtTuneEnd},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string tune = std::string(kHeader) + "{AB C|\n" + c.after;
+    const TValidation result = Run("Validate", tune);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->message, c.message);
+    EXPECT_EQ(ErrorLine(result, tune), 5u);
+  }
 }
 
 TEST_F(AbcTest, DecorationsKeepTheirLongFormWhereTheTuneGivesSignsMeanings) {
