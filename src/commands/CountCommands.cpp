@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "commands/ReportTab.h"
@@ -10,11 +12,14 @@
 #include "shell/DBoxUnit.h"
 #include "shell/Documents.h"
 #include "shell/FileRoutines.h"
+#include "shell/MainWindow.h"
 #include "shell/MenuModel.h"
 #include "shell/MyRich.h"
+#include "shell/RtfView.h"
 #include "shell/ShellState.h"
 #include "shell/SmallForms.h"
 #include "shell/StatusBar.h"
+#include "validate/ScriptLayouts.h"
 
 namespace quorrel {
 
@@ -181,6 +186,48 @@ void WordCountClick() {
              std::to_string(text.size()) + " bytes");
 }
 
+namespace {
+
+// The display lines of a script from its first scene on, measured as it prints: at
+// full size and, when it is compact, in its full layout. The compact script is
+// converted in an editor of the same width that nobody sees, so the user's
+// document, caret and modified state stay as they are. None, after a message, when
+// the script cannot be measured.
+std::optional<size_t> ScriptDisplayLines(TMyRich& editor, const std::string& text) {
+  TMyRich* measured = &editor;
+  std::string measuredText = text;
+  std::unique_ptr<TMyRich> hidden;
+  if (!editor.PlainText()) {
+    const std::string source = editor.GetRtfSource();
+    if (IsCompactScriptSource(source)) {
+      const TLayoutChange full = ChangeScriptLayout(source, true);
+      if (full.error) {
+        ShowMsg(full.error->message);
+        return std::nullopt;
+      }
+      if (TMainWindow* window = MainWindow()) hidden = window->NewHiddenEditor();
+      if (hidden) {
+        hidden->SetLayoutWidth(editor.LayoutWidth());
+        hidden->SetRtfSource(full.rtf);
+        measured = hidden.get();
+        measuredText = hidden->GetText();
+      }
+    }
+  }
+  const size_t scene = FirstScene(measuredText);
+  if (scene == std::string::npos) {
+    ShowMsg(NoFirstSceneMessage);
+    return std::nullopt;
+  }
+  const int zoom = measured->Zoom();
+  measured->SetZoom(100);
+  const size_t lines = measured->DisplayLinesFrom(measured->OffsetToPos(scene));
+  measured->SetZoom(zoom);
+  return lines;
+}
+
+}  // namespace
+
 void SectCountClick(bool names) {
   TMyRich* editor = CurrentEditor;
   if (!editor) return;
@@ -196,16 +243,8 @@ void SectCountClick(bool names) {
   } else {
     report = SectionCountReport(sections, IsScript);
     if (IsScript) {
-      const size_t scene = FirstScene(text);
-      if (scene == std::string::npos) {
-        ShowMsg(NoFirstSceneMessage);
-      } else {
-        // Pages are measured as the script prints: at full size.
-        const int zoom = editor->Zoom();
-        editor->SetZoom(100);
-        const size_t lines = editor->DisplayLinesFrom(editor->OffsetToPos(scene));
-        editor->SetZoom(zoom);
-        report += ScriptPagesLines(lines);
+      if (const std::optional<size_t> lines = ScriptDisplayLines(*editor, text)) {
+        report += ScriptPagesLines(*lines);
       }
     }
   }

@@ -11,6 +11,7 @@
 #include "shell/ShellState.h"
 #include "validate/ColourSyntax.h"
 #include "validate/ValUnit.h"
+#include "validate/ValidateRtf.h"
 
 namespace quorrel {
 
@@ -28,7 +29,9 @@ void ValidateClick(const std::string& sender) {
   std::string command = sender;
   // A foreign document (from the browser cache, say) or a scratch file is only
   // brought into shape: there is no site to check it against.
-  if (NotInSite || UpperCaseAnsi(ChangeFileExt(ExtractFileName(CurrentFileName), "")) == "TEMP") {
+  // Compact converts a script's layout wherever the script is.
+  if (sender != CompactSender &&
+      (NotInSite || UpperCaseAnsi(ChangeFileExt(ExtractFileName(CurrentFileName), "")) == "TEMP")) {
     command = "Reformat";
   }
   // However the validation ends, a connecting window left open (a connect that

@@ -144,6 +144,8 @@ TRtfCharFormat TComposer::MarkFormat(const TRtfCharFormat& current,
   m.underline = pick(current.underline, next.underline, base_.underline);
   m.strike = pick(current.strike, next.strike, base_.strike);
   m.caps = pick(current.caps, next.caps, base_.caps);
+  m.capsOff = pick(current.capsOff, next.capsOff, base_.capsOff);
+  m.italicOff = pick(current.italicOff, next.italicOff, base_.italicOff);
   m.script = pick(current.script, next.script, base_.script);
   m.color = pick(current.color, next.color, base_.color);
   m.highlight = pick(current.highlight, next.highlight, base_.highlight);
@@ -176,6 +178,7 @@ void TComposer::WriteHeader() {
 }
 
 void TComposer::WriteParaFormat(const TRtfParaFormat& f) {
+  if (f.plain) Word("\\plain");
   if (f.keep) Word("\\keep");
   if (f.keepNext) Word("\\keepn");
   for (const TRtfTab& tab : f.tabs) {
@@ -207,10 +210,19 @@ void TComposer::WriteCharChange(const TRtfCharFormat& from, const TRtfCharFormat
     Word("\\highlight", to.highlight < 0 ? 0 : colorIndex_[to.highlight]);
   }
   if (from.script != to.script && to.script == 0) Word("\\nosupersub");
-  if (from.caps && !to.caps) Word("\\caps0");
+  // An explicit "off" is written where the property was not on already.
+  if (from.caps && !to.caps) {
+    Word("\\caps0");
+  } else if (!to.caps && to.capsOff && !from.capsOff) {
+    Word("\\caps0");
+  }
   if (from.strike && !to.strike) Word("\\strike0");
   if (from.underline && !to.underline) Word("\\ulnone");
-  if (from.italic && !to.italic) Word("\\i0");
+  if (from.italic && !to.italic) {
+    Word("\\i0");
+  } else if (!to.italic && to.italicOff && !from.italicOff) {
+    Word("\\i0");
+  }
   if (from.bold && !to.bold) Word("\\b0");
   if (FontOf(from) != FontOf(to)) Word("\\f", fontIndex_[FontOf(to)]);
   if (from.halfPoints != to.halfPoints) Word("\\fs", to.halfPoints);
@@ -239,9 +251,15 @@ std::string TComposer::Run() {
     const TRtfParagraph& p = doc_.paragraphs[i];
     if (i > 0) {
       Symbol("\r\n\\par ");
-      if (!(p.format == doc_.paragraphs[i - 1].format)) {
+      // A paragraph that starts from plain characters says so each time.
+      if (p.format.plain || !(p.format == doc_.paragraphs[i - 1].format)) {
         Word("\\pard");
         WriteParaFormat(p.format);
+        if (p.format.plain) {
+          // "\plain" sets the characters back to the default font's plain text.
+          state = TRtfCharFormat();
+          state.font = fonts_.front();
+        }
       }
     }
     if (p.format.bullet) {

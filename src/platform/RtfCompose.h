@@ -15,7 +15,10 @@
 // Formatting that ends with a paragraph is closed before its line end ("\b0" CR LF),
 // formatting that starts with one is opened after its "\par ". Character words:
 // \b \b0 \i \i0 \ul \ulnone \strike \strike0 \caps \caps0 \super \sub \nosupersub
-// \fN \fsN \cfN \highlightN. A bulleted paragraph's text begins with
+// \fN \fsN \cfN \highlightN; "\caps0" and "\i0" also where a run asks for them
+// with the property off already, and "\plain" right after a paragraph's "\pard"
+// when its format asks for it (such a paragraph always has its "\pard"). A
+// bulleted paragraph's text begins with
 // "{\pntext\fN\'B7\tab}{\*\pn\pnlvlblt\pnfN\pnindent0{\pntxtb\'B7}}", N the Symbol
 // font's number (after the text's fonts). The result of a field is written as
 // "{\field{\*\fldinst INSTRUCTION}{\fldrslt TEXT}}". A tab is \tab, a line

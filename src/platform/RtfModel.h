@@ -18,6 +18,10 @@ struct TRtfCharFormat {
   bool underline = false;
   bool strike = false;
   bool caps = false;
+  // "\caps0" and "\i0" written where capitals or italics were off already: script
+  // layouts set them so, and they stay as written through the editor.
+  bool capsOff = false;
+  bool italicOff = false;
   int script = 0;          // 0 normal, 1 superscript, -1 subscript
   int32_t color = -1;      // 0xRRGGBB, -1 the automatic colour
   int32_t highlight = -1;  // 0xRRGGBB, -1 none
@@ -76,6 +80,7 @@ struct TRtfParaFormat {
   bool keep = false;           // \keep
   bool keepNext = false;       // \keepn
   bool noHyphenation = false;  // \hyphpar0
+  bool plain = false;          // "\plain" right after "\pard": characters start plain
   // A bulleted list item: the bullet stands before the text, not in it.
   bool bullet = false;
   std::vector<TRtfTab> tabs;

@@ -104,6 +104,7 @@ struct TState {
   int font = -1;  // -1: the document's default font
   int halfPoints = 24;
   bool bold = false, italic = false, underline = false, strike = false, caps = false;
+  bool capsOff = false, italicOff = false;
   bool hidden = false;
   int script = 0;
   int color = 0;      // index into the colour table
@@ -239,6 +240,9 @@ class TParser {
   // field being read.
   bool afterStar_ = false;
   std::string fieldText_;
+  // The word before was "\pard"; the words before were "\pard\plain".
+  bool afterPard_ = false;
+  bool plainAfterPard_ = false;
 };
 
 TRtfDocument TParser::Run() {
@@ -478,6 +482,8 @@ void TParser::OnWord(const TRtfToken& token) {
   } else if (!CharacterWord(w, has, p)) {
     ParagraphWord(w, has, p);
   }
+  afterPard_ = w == "pard";
+  plainAfterPard_ = plainAfterPard_ && w == "plain";
 }
 
 // Character formatting; true when the word was one.
@@ -493,9 +499,13 @@ bool TParser::CharacterWord(std::string_view w, bool has, int p) {
     Flush();
     s.font = -1, s.halfPoints = 24, s.bold = s.italic = s.underline = s.strike = false;
     s.caps = s.hidden = false, s.script = 0, s.color = s.highlight = 0;
+    s.capsOff = s.italicOff = false;
+    plainAfterPard_ = afterPard_;
   } else if (w == "b") {
     change(s.bold, on);
   } else if (w == "i") {
+    if (!on && !s.italic) change(s.italicOff, true);
+    if (on) change(s.italicOff, false);
     change(s.italic, on);
   } else if (w == "ulnone") {
     change(s.underline, false);
@@ -504,6 +514,8 @@ bool TParser::CharacterWord(std::string_view w, bool has, int p) {
   } else if (w == "strike" || w == "striked") {
     change(s.strike, on);
   } else if (w == "caps") {
+    if (!on && !s.caps) change(s.capsOff, true);
+    if (on) change(s.capsOff, false);
     change(s.caps, on);
   } else if (w == "v") {
     change(s.hidden, on);
@@ -534,6 +546,18 @@ bool TParser::CharacterWord(std::string_view w, bool has, int p) {
 bool TParser::ParagraphWord(std::string_view w, bool has, int p) {
   TRtfParaFormat& f = state_.para;
   const int value = has ? p : 0;
+  // "\pard\plain" straight before the paragraph's words is how our writer starts a
+  // paragraph from plain characters; other writers' "\pard\plain \s1" or
+  // "\pard\plain\ltrpar" is their habit, not kept.
+  static const std::unordered_map<std::string_view, bool> kOurWords = [] {
+    std::unordered_map<std::string_view, bool> m;
+    for (const char* word : {"keep", "keepn", "tqr", "tqc", "tqdec", "tx", "hyphpar", "fi", "li",
+                             "ri", "sl", "sb", "sa", "qc", "qr", "qj"}) {
+      m.emplace(word, true);
+    }
+    return m;
+  }();
+  if (plainAfterPard_ && kOurWords.count(w) != 0) f.plain = true;
   if (w == "pard") {
     f = TRtfParaFormat();
     state_.tabKind = 'l';
@@ -715,6 +739,8 @@ TRtfCharFormat TParser::CurrentFormat() const {
   f.underline = state_.underline;
   f.strike = state_.strike;
   f.caps = state_.caps;
+  f.capsOff = state_.capsOff;
+  f.italicOff = state_.italicOff;
   f.script = state_.script;
   f.color = ColorAt(state_.color);
   f.highlight = state_.highlight == 0 ? -1 : ColorAt(state_.highlight);  // 0: none

@@ -122,6 +122,10 @@ class TMyRich {
   virtual bool Redraw() const = 0;
   virtual int Zoom() const = 0;  // percent
   virtual void SetZoom(int percent) = 0;
+  // The width the text is laid out to, in pixels (0: the control cannot tell), and
+  // an editor nobody sees laid out to a width, as a shown one of that width is.
+  virtual int LayoutWidth() const { return 0; }
+  virtual void SetLayoutWidth(int pixels) { (void)pixels; }
   virtual bool WordWrap() const = 0;
   virtual void SetWordWrap(bool wrap) = 0;
   virtual void SetEditorFont(const std::string& name, int size, bool bold) = 0;

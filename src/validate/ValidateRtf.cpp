@@ -19,6 +19,7 @@
 #include "validate/RtfParagraphs.h"
 #include "validate/RtfWordCount.h"
 #include "validate/ScriptChecks.h"
+#include "validate/ScriptLayouts.h"
 #include "validate/TextMarkers.h"
 
 namespace quorrel {
@@ -146,6 +147,14 @@ TValidation ValidateRtf(const TPage& page) {
     // Source from another writer stays as it is unless the script needed mending.
     if (!(script == read)) mended = ComposeRtf(script);
     undefined = std::move(check.undefined);
+    if (page.sender == CompactSender) {
+      TLayoutChange change = ChangeScriptLayout(mended, IsCompactScriptSource(mended));
+      if (change.error) {
+        result.error = std::move(change.error);
+        return result;
+      }
+      mended = std::move(change.rtf);
+    }
   }
   const std::string counted = WithWordCount(mended, ParseRtf(mended));
   if (counted != page.text) result.text = counted;

@@ -8,6 +8,10 @@
 
 namespace quorrel {
 
+// The menu item whose validation also converts a play script between its compact
+// and full layouts.
+inline constexpr char CompactSender[] = "Compact";
+
 // Whether the document last validated holds a table row.
 extern bool RtfHasTables;
 
@@ -16,9 +20,10 @@ extern bool RtfHasTables;
 // selected: the whole text). A paragraph at fault ends with the paragraph view.
 // A play script is then checked as a whole and its speakers' names written out in
 // full; a fault there is an error at an offset into the shown text, and leaves the
-// script as it was. Otherwise the mended source comes back when anything changed,
-// and speakers missing from a characters list still to be written go to the
-// clipboard.
+// script as it was. Started by Compact, a checked script then comes back in its
+// other layout, or with an error and unchanged. Otherwise the mended source comes
+// back when anything changed, and speakers missing from a characters list still
+// to be written go to the clipboard.
 TValidation ValidateRtf(const TPage& page);
 
 // Back to a freshly started program: the Polish markers question not asked yet.

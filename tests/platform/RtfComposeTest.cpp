@@ -159,8 +159,9 @@ TEST(ComposeRtf, ParagraphFormattingWords) {
       "{\\rtf1{\\fonttbl{\\f0 Courier New;}}x\\par\\pard\\keep\\keepn\\tx0\\hyphpar0\\li3600"
       "\\ri-331\\sl360\\sb240\\sa240\\caps0\\b\\i scene\\par\\pard\\li720\\qc name\\par"
       "\\pard\\tqr\\tx7200\\sl480\\slmult1\\fi-720 r}"));
+  // "\\caps0" stays, though capitals were off: a play script's heading has it.
   EXPECT_NE(source.find("\r\n\\par \\pard\\keep\\keepn\\tx0\\hyphpar0\\li3600\\ri-331\\sl360\\sb240"
-                        "\\sa240\\b\\i scene"),
+                        "\\sa240\\caps0\\b\\i scene"),
             std::string::npos)
       << source;
   EXPECT_NE(source.find("\r\n\\par \\pard\\li720\\qc name"), std::string::npos) << source;
@@ -228,6 +229,32 @@ TEST(ComposeRtf, HyphensAndControlCharactersReadBackAsTheyWere) {
        {"soft\\-hy\\-phen\\-ation.", "well\\_known, e\\_mail.", "co\\_op\\-er\\-ate\\line after"}) {
     EXPECT_NE(written.find(piece), std::string::npos) << piece << "\n" << written;
   }
+}
+
+// "\caps0" and "\i0" where the property was off already, and "\plain" after a
+// paragraph's "\pard", are kept: play scripts' layouts are written with them.
+TEST(ComposeRtf, ExplicitOffsAndPlainParagraphsStayAsWritten) {
+  const std::string source = Ours(
+      "a \\caps0 b\\i0  c\r\n"
+      "\\par \\pard\\plain\\li720 d\r\n"
+      "\\par \\pard\\plain\\li720\\caps e\\caps0  f");
+  const TRtfDocument doc = ParseRtf(source);
+  ASSERT_EQ(doc.paragraphs.size(), 3u);
+  const std::vector<TRtfRun>& first = doc.paragraphs[0].runs;
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_FALSE(first[0].format.capsOff);
+  EXPECT_TRUE(first[1].format.capsOff);
+  EXPECT_FALSE(first[1].format.italicOff);
+  EXPECT_TRUE(first[2].format.capsOff && first[2].format.italicOff);
+  for (size_t i : {1u, 2u}) {
+    EXPECT_TRUE(doc.paragraphs[i].format.plain) << i;
+    // The paragraph starts plain: nothing carried over from the one before.
+    EXPECT_FALSE(doc.paragraphs[i].runs[0].format.capsOff) << i;
+  }
+  EXPECT_FALSE(doc.paragraphs[0].format.plain);
+  // Capitals switched off after they were on are no explicit "off".
+  EXPECT_FALSE(doc.paragraphs[2].runs[1].format.capsOff);
+  EXPECT_EQ(ComposeRtf(doc), source);
 }
 
 TEST(ComposeRtf, OurSourceReadsBackToTheSameDocument) {

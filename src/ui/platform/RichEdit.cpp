@@ -522,6 +522,15 @@ void TRichEdit::SetRedraw(bool on) {
   if (on) viewport()->update();
 }
 
+int TRichEdit::LayoutWidth() const {
+  const qreal width = document()->textWidth();
+  return width > 0 ? static_cast<int>(width) : viewport()->width();
+}
+
+void TRichEdit::SetLayoutWidth(int pixels) {
+  if (pixels > 0) document()->setTextWidth(pixels);
+}
+
 void TRichEdit::SetZoom(int percent) {
   zoom_ = percent > 0 ? percent : 100;
   ApplyFont();

@@ -55,6 +55,8 @@ class TRichEdit : public QTextEdit, public TMyRich {
   bool Redraw() const override { return redraw_; }
   int Zoom() const override { return zoom_; }
   void SetZoom(int percent) override;
+  int LayoutWidth() const override;
+  void SetLayoutWidth(int pixels) override;
   bool WordWrap() const override;
   void SetWordWrap(bool wrap) override;
   void SetEditorFont(const std::string& name, int size, bool bold) override;

@@ -33,6 +33,8 @@ QTextCharFormat QtCharFormat(const TRtfCharFormat& f) {
   if (f.color >= 0) q.setForeground(ColourFromRgb(f.color));
   if (f.highlight >= 0) q.setBackground(ColourFromRgb(f.highlight));
   if (!f.field.empty()) q.setProperty(RtfField, AnsiToQString(f.field));
+  if (f.capsOff) q.setProperty(RtfCapsOff, true);
+  if (f.italicOff) q.setProperty(RtfItalicOff, true);
   return q;
 }
 
@@ -79,6 +81,7 @@ QTextBlockFormat QtBlockFormat(const TRtfParaFormat& f) {
   if (f.keep) q.setProperty(RtfKeep, true);
   if (f.keepNext) q.setProperty(RtfKeepNext, true);
   if (f.noHyphenation) q.setProperty(RtfNoHyphenation, true);
+  if (f.plain) q.setProperty(RtfPlain, true);
   return q;
 }
 

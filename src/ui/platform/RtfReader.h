@@ -28,12 +28,15 @@ enum TRtfBlockProperty {
   RtfKeep = 0x100100,  // QTextFormat::UserProperty + 0x100
   RtfKeepNext,
   RtfNoHyphenation,
+  RtfPlain,
 };
 
 // RTF of the text that the editor cannot show, kept on the character format: the
 // instruction of the field whose result the text is (a link's address).
 enum TRtfCharProperty {
   RtfField = 0x100200,  // QTextFormat::UserProperty + 0x200
+  RtfCapsOff,           // "\caps0" written where capitals were off already
+  RtfItalicOff,         // "\i0" written where italics were off already
 };
 
 }  // namespace quorrel

@@ -46,6 +46,8 @@ TRtfCharFormat RtfCharFormat(const QTextCharFormat& q, const QFont& defaultFont)
   if (q.hasProperty(QTextFormat::ForegroundBrush)) f.color = RgbOfBrush(q.foreground());
   if (q.hasProperty(QTextFormat::BackgroundBrush)) f.highlight = RgbOfBrush(q.background());
   if (q.hasProperty(RtfField)) f.field = QStringToAnsi(q.stringProperty(RtfField));
+  f.capsOff = q.boolProperty(RtfCapsOff);
+  f.italicOff = q.boolProperty(RtfItalicOff);
   return f;
 }
 
@@ -85,6 +87,7 @@ TRtfParaFormat RtfParaFormat(const QTextBlockFormat& q) {
   f.keep = q.boolProperty(RtfKeep);
   f.keepNext = q.boolProperty(RtfKeepNext);
   f.noHyphenation = q.boolProperty(RtfNoHyphenation);
+  f.plain = q.boolProperty(RtfPlain);
   return f;
 }
 
