@@ -9,6 +9,7 @@
 #include "commands/ClipboardCommands.h"
 #include "commands/CompareCommands.h"
 #include "commands/CountCommands.h"
+#include "commands/ScriptCommands.h"
 #include "commands/EditCommands.h"
 #include "commands/Exit.h"
 #include "commands/FileMenuCommands.h"
@@ -125,6 +126,7 @@ void InstallHandlers() {
   InstallTwoSpacesCommand();
   InstallEditCommands();
   InstallCountCommands();
+  InstallScriptCommands();
   InstallHelpMenuCommands();
   MainMenu().SetHandler("AddNbsp", [](const TMenuItem&) { AddNbspClick(); });
   MainMenu().SetHandler("ConvCom", [](const TMenuItem&) { ConvComClick(); });
