@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <fstream>
 
+#include "commands/OpenDocs.h"
 #include "commands/ValidateCurrentFile.h"
 #include "platform/Abort.h"
 #include "shell/MenuModel.h"
@@ -30,6 +32,12 @@ class ScriptLayoutEndToEndTest : public ShownWindowTest {
       if (b.text() == text) return b;
     }
     return {};
+  }
+  // Opens another document as the Open command does.
+  void Open(const std::string& name, const std::string& bytes) {
+    std::ofstream(site + name, std::ios::binary) << bytes;
+    OpenThis(site + name);
+    ASSERT_EQ(CurrentFileName, site + name);
   }
   // The last lines of the Section count report.
   std::string PagesLines() {
@@ -89,15 +97,18 @@ TEST_F(ScriptLayoutEndToEndTest, AStopLeavesTheEditorAsItWas) {
 
 // Pages are counted as the script prints, whichever layout the user sees it in.
 TEST_F(ScriptLayoutEndToEndTest, SectionCountMeasuresACompactScriptInItsFullLayout) {
+  OpenFile("Start.txt", "x");
+  int n = 0;
   for (const char* script : {kMusical, kTelevision}) {
     SCOPED_TRACE(script);
     const std::string compact = Compact(script);
-    OpenFile("Compact.SCR", compact);
+    ++n;
+    Open("Compact" + std::to_string(n) + ".SCR", compact);
     TMyRich* document = CurrentEditor;
     document->Select(30, 0);
     const std::string fromCompact = PagesLines();
 
-    OpenFile("Full.SCR", ChangeScriptLayout(compact, true).rtf);
+    Open("Full" + std::to_string(n) + ".SCR", ChangeScriptLayout(compact, true).rtf);
     const std::string fromFull = PagesLines();
     EXPECT_EQ(fromCompact, fromFull);
     EXPECT_EQ(fromCompact.find("Lines (from"), 0u) << fromCompact;
