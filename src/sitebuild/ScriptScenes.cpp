@@ -99,9 +99,13 @@ void TSceneReader::SceneLine(std::string_view line) {
   scene.number = colon == std::string_view::npos || colon + 1 <= 6
                      ? "?"
                      : std::string(TrimBlanks(line.substr(6, colon - 6)));
-  const std::string_view after = colon == std::string_view::npos ? "" : line.substr(colon + 1);
-  // Without its first two characters and its last: nothing when it is shorter.
-  scene.location = after.size() > 3 ? std::string(after.substr(2, after.size() - 3)) : "";
+  // The location in its brackets, or as the full layout writes it after two blanks;
+  // nothing after the colon gives none.
+  std::string_view after = colon == std::string_view::npos ? "" : line.substr(colon + 1);
+  after = TrimBlanks(after);
+  if (after.starts_with('(')) after.remove_prefix(1);
+  if (after.ends_with(')')) after.remove_suffix(1);
+  scene.location = std::string(after);
   scenes_.push_back(std::move(scene));
 }
 

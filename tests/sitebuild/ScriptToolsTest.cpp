@@ -54,7 +54,8 @@ TEST(ScriptLyrics, ASongsLinesBecomeRowsAndDirections) {
       "MARY:\tThe light\x0Bis on the sea. Look! Here (pointing) it comes.\r\n"
       "\tchorus & all.\r\n"
       "They dance.\r\n"
-      "JOHN:\t\x0B" "CHORUS again <loud>\r\n"
+      "JOHN:\t\x0B"
+      "CHORUS again <loud>\r\n"
       "End of song\r\n";
   const TLyricsBooklet booklet = LyricsBooklet(kHead + "Scene 1: (Deck)\r\n" + song + "END");
   EXPECT_TRUE(booklet.warnings.empty());
@@ -196,6 +197,27 @@ TEST(ScriptScenes, TheTableHasARowAScene) {
   EXPECT_NE(page.page.find("<Title>Harbour Lights: Who-Where-What</Title>"), std::string::npos);
   EXPECT_NE(page.page.find("<Meta Http-Equiv=Refresh Content=2>"), std::string::npos);
   EXPECT_EQ(TidyComplaints(page.page), "");
+}
+
+// Locations in brackets, as the full layout writes them, short or missing.
+TEST(ScriptScenes, LocationsOfSceneLines) {
+  struct Case {
+    const char* line;
+    const char* cells;
+  } cases[] = {
+      {"Scene 4: (The deck)", "<TD>4</TD><TD>John. </TD><TD>The&nbsp;deck</TD>"},
+      {"Scene 12:  The deck at dawn",
+       "<TD>12</TD><TD>John. </TD><TD>The&nbsp;deck&nbsp;at&nbsp;dawn</TD>"},
+      {"Scene:  (Yard)", "<TD>?</TD><TD>John. </TD><TD>Yard</TD>"},
+      {"Scene 3:", "<TD>3</TD><TD>John. </TD><TD></TD>"},
+      {"Scene 5: ()", "<TD>5</TD><TD>John. </TD><TD></TD>"},
+  };
+  for (const Case& c : cases) {
+    const TScenePage page =
+        WhoWherePage(kHead + "ACT 1\r\n" + c.line + "\r\nJOHN:\tHi.\r\n", "Who-Where-What", false);
+    ASSERT_FALSE(page.error) << c.line;
+    EXPECT_NE(page.page.find(c.cells), std::string::npos) << c.line << "\n" << page.page;
+  }
 }
 
 TEST(ScriptScenes, WithoutSongsThereIsNoSongsColumn) {
