@@ -20,6 +20,7 @@
 #include "commands/OpenCommand.h"
 #include "commands/OpenDocs.h"
 #include "commands/OptionsMenu.h"
+#include "commands/PageToolCommands.h"
 #include "commands/PrintCommand.h"
 #include "commands/SiteGenerators.h"
 #include "commands/SpellCheck.h"
@@ -138,6 +139,7 @@ void InstallHandlers() {
   InstallCompareCommands();
   InstallViewCommands();
   InstallSiteGeneratorCommands();
+  InstallPageToolCommands();
 }
 
 }  // namespace quorrel
