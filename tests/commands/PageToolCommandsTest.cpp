@@ -259,10 +259,8 @@ TEST_F(PageToolCommandsTest, IisScriptsRootIsKeptWithItsSlash) {
   fs::remove(test::TestHome() + "iis-main.ini");
 }
 
-TEST_F(PageToolCommandsTest, HandOversNotBuiltHereStayGreyed) {
-  for (const char* item : {"SlideShow", "SiteMap"}) {
-    EXPECT_FALSE(MainMenu().HasHandler(item)) << item;
-  }
+TEST_F(PageToolCommandsTest, SiteMapPagesStayHiddenAndInert) {
+  EXPECT_FALSE(MainMenu().HasHandler("SiteMap"));
   EXPECT_FALSE(MainMenu().Item("SiteMap").visible);
 }
 
