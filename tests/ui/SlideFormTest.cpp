@@ -37,6 +37,14 @@ std::string Read(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A mouse click on a button as the window system delivers it: the press first
+// gives the button the focus when its policy takes focus on a click (a line edit
+// losing the focus so drops its selection), then the button acts.
+void ClickWidget(QPushButton* button) {
+  if (button->focusPolicy() & Qt::ClickFocus) button->setFocus(Qt::MouseFocusReason);
+  button->click();
+}
+
 void Type(QWidget* target, const QString& text) {
   for (QChar c : text) test::PressKey(target, 0, Qt::NoModifier, QString(c));
 }
@@ -96,10 +104,14 @@ TEST_F(SlideFormTest, TitleTypedAndMadeBoldComesBackAfterGo) {
     slides.OutDir->setText("thumbs");
     slides.ImageFN->setText("photo");
     slides.ThumbFN->setText("gallery");
+    slides.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slides.isActiveWindow(); }, 2000));
     slides.TitleEd->setFocus();
+    ASSERT_TRUE(slides.TitleEd->hasFocus());
     Type(slides.TitleEd, "A fine view");
     slides.TitleEd->setSelection(2, 4);
-    slides.BoldBtn->click();
+    // Clicked with the mouse, as the user does: the title keeps its selection.
+    ClickWidget(slides.BoldBtn);
     EXPECT_EQ(slides.TitleEd->text(), "A <b>fine</b> view");
     // The border colours show only with the border.
     EXPECT_FALSE(slides.TBorder->isVisibleTo(&slides));

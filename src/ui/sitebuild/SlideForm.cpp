@@ -125,6 +125,9 @@ TSlideForm::TSlideForm(TSlideFields fields, QWidget* parent)
   for (QPushButton* b : {H1Btn, H2Btn, NormBtn, BoldBtn, ItalBtn, BackBtn, FwdBtn}) {
     styles->addWidget(b);
   }
+  // A line edit drops its selection when another widget takes the focus: the style
+  // buttons work on the selection, so a click must leave the focus where it is.
+  for (QPushButton* b : {H1Btn, H2Btn, NormBtn, BoldBtn, ItalBtn}) b->setFocusPolicy(Qt::NoFocus);
   auto* buttons = new QHBoxLayout;
   layout->addLayout(buttons);
   buttons->addStretch();
