@@ -273,7 +273,11 @@ void CompileHelpProject(const std::string& projectPath) {
   const int code = WaitForLastProgram();
   std::string bytes;
   FileBytes(output, bytes);
-  ReadList = Lines(bytes);
+  // The compiler rewrites its progress line with CR: every CR ends a line here.
+  ReadList.clear();
+  for (std::string& line : Lines(ReplaceAll(bytes, "\r", "\n", true))) {
+    if (!line.empty()) ReadList.push_back(std::move(line));
+  }
   if (code != 0) ReadList.push_back(compiler + " ended with code " + std::to_string(code));
   ShowReportViewer();
 }

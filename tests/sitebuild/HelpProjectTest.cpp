@@ -232,8 +232,13 @@ TEST_F(HelpProjectFilesTest, RealPagesCompileIntoAHelpFileHoldingEveryPage) {
   for (const std::string& name : names) {
     EXPECT_TRUE(Lists(listing, "/html/" + name)) << name << "\n" << listing;
   }
-  // The compiler's output is what the report viewer shows.
+  // The compiler's output is what the report viewer shows, a line per line it
+  // wrote (its progress line is rewritten with CR).
   EXPECT_FALSE(ReadList.empty());
+  for (const std::string& line : ReadList) {
+    EXPECT_EQ(line.find('\r'), std::string::npos) << line;
+    EXPECT_FALSE(line.empty());
+  }
 }
 
 TEST_F(HelpProjectFilesTest, MissingCompilerIsNamed) {
