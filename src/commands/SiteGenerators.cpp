@@ -79,14 +79,7 @@ void GenSiteMapClick() {
     source = CurrentText;
   }
   const std::string path = folder + kSitemapName;
-  switch (ReplaceFile(path, SiteMapXml(source, siteAddress), true)) {
-    case TReplaceResult::Replaced:
-      break;
-    case TReplaceResult::NotCreated:
-      ShowErrorAndAbort("Unable to create file " + path);
-    case TReplaceResult::BackupRefused:
-      Abort();
-  }
+  ReplaceFileOrAbort(path, SiteMapXml(source, siteAddress), true);
   OpenThis(path);
   ValidateCurrentFile(SiteMapXmlCommand);
   ShowStatus("Now upload this to the server");

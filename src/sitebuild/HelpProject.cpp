@@ -37,20 +37,6 @@ std::string HeaderOf(const std::string& line) {
   return std::string(trimmed);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 // The symbol a page has in [Alias] and [Map]: its name without the extension,
 // letters and digits kept, anything else "_".
 std::string TopicSymbol(const std::string& name) {
@@ -94,17 +80,6 @@ std::string KeywordsContent(const std::string& text, const std::string& path) {
   return value.substr(1, value.size() - 2);
 }
 
-void WriteOrAbort(const std::string& path, const std::string& bytes, bool keepBackup) {
-  switch (ReplaceFile(path, bytes, keepBackup)) {
-    case TReplaceResult::Replaced:
-      return;
-    case TReplaceResult::NotCreated:
-      ShowErrorAndAbort("Unable to create file " + path);
-    case TReplaceResult::BackupRefused:
-      Abort();
-  }
-}
-
 // A file beside the project with the project's name and this extension, as it is
 // spelt on disk when it exists.
 std::string BesideProject(const std::string& projectPath, const std::string& ext) {
@@ -117,7 +92,7 @@ std::string BesideProject(const std::string& projectPath, const std::string& ext
 
 std::string RegeneratedProject(const std::string& projectPath, const std::string& projectText,
                                const std::vector<THelpPage>& pages) {
-  const std::vector<std::string> lines = Lines(projectText);
+  const std::vector<std::string> lines = SplitTextLines(projectText);
   size_t files = lines.size();
   for (size_t i = 0; i < lines.size() && files == lines.size(); ++i) {
     if (UpperCaseAnsi(HeaderOf(lines[i])) == "[FILES]") files = i;
@@ -247,9 +222,9 @@ std::string RegenerateHelpProject(const std::string& pagePath) {
   const std::string project = RegeneratedProject(projectPath, projectText, pages);
   const std::string contents = HelpContents(pages);
   const std::string index = HelpIndex(pages, pagesFolder);
-  WriteOrAbort(projectPath, project, true);
-  WriteOrAbort(BesideProject(projectPath, ".hhc"), contents, false);
-  WriteOrAbort(BesideProject(projectPath, ".hhk"), index, false);
+  ReplaceFileOrAbort(projectPath, project, true);
+  ReplaceFileOrAbort(BesideProject(projectPath, ".hhc"), contents, false);
+  ReplaceFileOrAbort(BesideProject(projectPath, ".hhk"), index, false);
   return projectPath;
 }
 
@@ -273,9 +248,9 @@ void CompileHelpProject(const std::string& projectPath) {
   const int code = WaitForLastProgram();
   std::string bytes;
   FileBytes(output, bytes);
-  // The compiler rewrites its progress line with CR: every CR ends a line here.
+  // The compiler rewrites its progress line with CR, which ends a line here too.
   ReadList.clear();
-  for (std::string& line : Lines(ReplaceAll(bytes, "\r", "\n", true))) {
+  for (std::string& line : SplitTextLines(bytes)) {
     if (!line.empty()) ReadList.push_back(std::move(line));
   }
   if (code != 0) ReadList.push_back(compiler + " ended with code " + std::to_string(code));

@@ -102,17 +102,6 @@ std::string AltText(const std::string& title, const std::string& description) {
   return HtmlAttribute(alt);
 }
 
-void WritePage(const std::string& path, const std::string& text) {
-  switch (ReplaceFile(path, text, true)) {
-    case TReplaceResult::Replaced:
-      return;
-    case TReplaceResult::NotCreated:
-      ShowErrorAndAbort("Unable to create file " + path);
-    case TReplaceResult::BackupRefused:
-      Abort();
-  }
-}
-
 std::string ReadPage(const std::string& path) {
   std::string text;
   if (!FileBytes(path, text)) ShowErrorAndAbort("Unable to read " + path);
@@ -263,10 +252,10 @@ std::string PreparePage(const std::string& path, bool scratch, const std::string
   const std::string existing = ResolveNoCase(path);
   if (existing.empty()) {
     if (!AskYesNo(path + " does not exist.  Create it?")) Abort();
-    WritePage(path, text);
+    ReplaceFileOrAbort(path, text, true);
     return path;
   }
-  if (scratch) WritePage(existing, text);
+  if (scratch) ReplaceFileOrAbort(existing, text, true);
   return existing;
 }
 
@@ -409,7 +398,7 @@ std::vector<std::string> MakeSlideShow(TSlideFields& fields, const std::string& 
   const std::string existingScript = ResolveNoCase(script);
   if (existingScript.empty() ||
       ReadPage(existingScript).find(SlideScriptMark) == std::string::npos) {
-    WritePage(existingScript.empty() ? script : existingScript, SlideScriptText());
+    ReplaceFileOrAbort(existingScript.empty() ? script : existingScript, SlideScriptText(), true);
   }
 
   // The folders: the thumbnails' must be a folder of their own, since the run
@@ -482,7 +471,7 @@ std::vector<std::string> MakeSlideShow(TSlideFields& fields, const std::string& 
     if (end == std::string::npos) ShowErrorAndAbort("Thumbnails div corrupted");
     page = page.substr(0, start) + block + page.substr(end);
     page = ReplaceThumbnailRules(page, ThumbnailRules(fields, size));
-    WritePage(thumbsPath, page);
+    ReplaceFileOrAbort(thumbsPath, page, true);
     written.push_back(thumbsPath);
   }
 
@@ -500,7 +489,7 @@ std::vector<std::string> MakeSlideShow(TSlideFields& fields, const std::string& 
     imagePage = imagePage.substr(0, call - 1) + "Show(\"" + ScriptString(inDir) + "\", \"" +
                 ScriptString(outDir) + "\"" + imagePage.substr(callEnd);
   }
-  WritePage(imagePath, imagePage);
+  ReplaceFileOrAbort(imagePath, imagePage, true);
   written.push_back(imagePath);
   ShowStatus("Done");
   return written;

@@ -47,15 +47,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::Dialogs;
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-void Write(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 const std::string kMapPage =
     "<html>\n<head>\n<title>Site map</title>\n</head>\n<body>\n"
     "<A Href=\"index.htm\">Home</A>\n"
@@ -122,7 +113,7 @@ TEST_F(SiteGeneratorsTest, SitemapFromTheMenuIsWrittenCheckedAndUploaded) {
   ASSERT_TRUE(test::Installed("/usr/bin/xmllint", "libxml2-utils"));
   test::WriteServerDetails(site_, server_);
   const std::string page = site_ + "public_html/map.htm";
-  Write(page, kMapPage);
+  test::WriteFile(page, kMapPage);
   fs::create_directories(server_.Root() + "public_html");
   SetOnline(false);
   OpenTab(page);
@@ -135,7 +126,7 @@ TEST_F(SiteGeneratorsTest, SitemapFromTheMenuIsWrittenCheckedAndUploaded) {
   EXPECT_EQ(Dialogs().Calls().at(0).text, "Generate sitemap.xml from\r" + page + "?");
   EXPECT_EQ(Dialogs().Calls().at(0).helpContext, SiteMapXmlHelp);
   const std::string sitemap = site_ + "public_html/sitemap.xml";
-  const std::string xml = Read(sitemap);
+  const std::string xml = test::ReadFile(sitemap);
   EXPECT_EQ(xml, SiteMapXml(kMapPage, "http://www.example.org/"));
   EXPECT_NE(xml.find("<loc>http://www.example.org/index.htm</loc>"), std::string::npos);
   EXPECT_NE(xml.find("<loc>http://www.example.org/news.htm?a=1&amp;b=2</loc>"), std::string::npos);
@@ -144,7 +135,7 @@ TEST_F(SiteGeneratorsTest, SitemapFromTheMenuIsWrittenCheckedAndUploaded) {
   EXPECT_EQ(test::CheckerComplaints({"xmllint", "--noout"}, sitemap), "");
   // Shown in a tab of its own, then sent.
   EXPECT_EQ(CurrentFileName, sitemap);
-  EXPECT_EQ(Read(server_.Root() + "public_html/sitemap.xml"), xml);
+  EXPECT_EQ(test::ReadFile(server_.Root() + "public_html/sitemap.xml"), xml);
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_TRUE(opened_[0].starts_with("https://search.google.com/")) << opened_[0];
   EXPECT_NE(opened_[0].find("http%3A%2F%2Fwww.example.org%2Fsitemap.xml"), std::string::npos)
@@ -154,7 +145,7 @@ TEST_F(SiteGeneratorsTest, SitemapFromTheMenuIsWrittenCheckedAndUploaded) {
 TEST_F(SiteGeneratorsTest, SitemapQuestionsAnsweredNoStopOrKeepTheFileLocal) {
   test::WriteServerDetails(site_, server_);
   const std::string page = site_ + "public_html/map.htm";
-  Write(page, kMapPage);
+  test::WriteFile(page, kMapPage);
   SetOnline(false);
   OpenTab(page);
 
@@ -177,11 +168,12 @@ TEST_F(SiteGeneratorsTest, SitemapQuestionsAnsweredNoStopOrKeepTheFileLocal) {
 TEST_F(SiteGeneratorsTest, ShortSiteMapFromTheServerIsReported) {
   test::HttpServer http;
   ASSERT_TRUE(http.Running()) << http.Problem();
-  Write(http.Root() + "sitemap.asp", "<html>\n<body>\n<A Href=\"a.htm\">a</A>\n</body>\n</html>\n");
+  test::WriteFile(http.Root() + "sitemap.asp",
+                  "<html>\n<body>\n<A Href=\"a.htm\">a</A>\n</body>\n</html>\n");
   test::WriteServerDetails(site_, server_);
   const std::string page = site_ + "public_html/index.htm";
-  Write(page, kMapPage);
-  Write(site_ + "public_html/SiteMap.asp", "<% ' the server writes the map %>");
+  test::WriteFile(page, kMapPage);
+  test::WriteFile(site_ + "public_html/SiteMap.asp", "<% ' the server writes the map %>");
   SetOnline(false);
   OpenTab(page);
   Dialogs().Clear();
@@ -197,7 +189,7 @@ TEST_F(SiteGeneratorsTest, ShortSiteMapFromTheServerIsReported) {
 
 TEST_F(SiteGeneratorsTest, GetSiteAsksForTheWebAddress) {
   const std::string page = site_ + "public_html/index.htm";
-  Write(page, kMapPage);
+  test::WriteFile(page, kMapPage);
   SetOnline(false);
   OpenTab(page);
   struct Case {
@@ -293,20 +285,20 @@ class CompareWithServerTest : public SiteGeneratorsTest {
 TEST_F(CompareWithServerTest, ServerCopyLandsInTheWorkFolderBesideTheFile) {
   test::WriteServerDetails(site_, server_);
   const std::string page = site_ + "public_html/news page.htm";
-  Write(page, "local copy");
-  Write(server_.Root() + "public_html/news page.htm", "server copy");
+  test::WriteFile(page, "local copy");
+  test::WriteFile(server_.Root() + "public_html/news page.htm", "server copy");
   SetOnline(true);
   CompareWithServer(page);
   const std::string copy = TempFolder() + "news page.htm";
-  EXPECT_EQ(Read(copy), "server copy");
+  EXPECT_EQ(test::ReadFile(copy), "server copy");
   EXPECT_EQ(Arguments(), (std::vector<std::string>{copy, page}));
-  EXPECT_EQ(Read(page), "local copy");
+  EXPECT_EQ(test::ReadFile(page), "local copy");
 }
 
 TEST_F(CompareWithServerTest, FileMissingOnTheServerStartsNoCompare) {
   test::WriteServerDetails(site_, server_);
   const std::string page = site_ + "public_html/new.htm";
-  Write(page, "local only");
+  test::WriteFile(page, "local only");
   fs::create_directories(server_.Root() + "public_html");
   SetOnline(true);
   EXPECT_THROW(CompareWithServer(page), EAbort);

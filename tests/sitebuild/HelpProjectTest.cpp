@@ -11,35 +11,17 @@
 #include "shell/Settings.h"
 #include "shell/ShellState.h"
 #include "sitebuild/HelpProject.h"
+#include "support/AbortMessage.h"
 #include "support/Installed.h"
 #include "support/ProgramOutput.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 namespace quorrel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-void Write(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The message a call stopped with; "" when it did not stop.
-template <class F>
-std::string AbortMessage(F call) {
-  try {
-    call();
-  } catch (const EAbort&) {
-    return Dialogs().Calls().empty() ? "(silent)" : Dialogs().UncentredTexts().back();
-  }
-  return "";
-}
 
 // Whether chmls's listing names the file (a name ends its line, or the output).
 bool Lists(const std::string& listing, const std::string& name) {
@@ -183,18 +165,18 @@ class HelpProjectFilesTest : public ::testing::Test {
 };
 
 TEST_F(HelpProjectFilesTest, ProjectFileOfTheFolderAboveIsRequired) {
-  Write(root + "html/a.htm", "<title>A</title>");
+  WriteFile(root + "html/a.htm", "<title>A</title>");
   EXPECT_EQ(AbortMessage([&] { RegenerateHelpProject(root + "html/a.htm"); }),
             root + "*.HHP not found.");
-  Write(root + "other/a.htm", "<title>A</title>");
+  WriteFile(root + "other/a.htm", "<title>A</title>");
   EXPECT_NE(AbortMessage([&] { RegenerateHelpProject(root + "other/a.htm"); }), "");
 }
 
 TEST_F(HelpProjectFilesTest, APageWithBadKeywordsLeavesTheProjectAsItWas) {
-  Write(root + "Proj.HHP", kProject);
-  Write(root + "html/a.htm", "<title>A</title><Meta Name=Keywords Content=x>");
+  WriteFile(root + "Proj.HHP", kProject);
+  WriteFile(root + "html/a.htm", "<title>A</title><Meta Name=Keywords Content=x>");
   EXPECT_NE(AbortMessage([&] { RegenerateHelpProject(root + "html/a.htm"); }), "");
-  EXPECT_EQ(Read(root + "Proj.HHP"), kProject);
+  EXPECT_EQ(ReadFile(root + "Proj.HHP"), kProject);
   EXPECT_FALSE(fs::exists(root + "Proj.HHP.Bak"));
   EXPECT_FALSE(fs::exists(root + "Proj.hhc"));
 }
@@ -209,22 +191,23 @@ TEST_F(HelpProjectFilesTest, RealPagesCompileIntoAHelpFileHoldingEveryPage) {
     fs::copy_file(entry.path(), root + "html/" + entry.path().filename().string());
     names.push_back(entry.path().filename().string());
   }
-  Write(root + "html/index.html.Bak", "an old copy");
-  Write(root + "proj.hhp",
-        "[OPTIONS]\r\nCompiled file=proj.chm\r\nContents file=proj.hhc\r\nIndex file=proj.hhk\r\n"
-        "Default topic=html\\index.html\r\nTitle=Vorbisfile\r\n\r\n"
-        "[FILES]\r\nhtml\\index.html\r\n\r\n[INFOTYPES]\r\nCategory:Reference\r\n");
-  const std::string before = Read(root + "proj.hhp");
+  WriteFile(root + "html/index.html.Bak", "an old copy");
+  WriteFile(
+      root + "proj.hhp",
+      "[OPTIONS]\r\nCompiled file=proj.chm\r\nContents file=proj.hhc\r\nIndex file=proj.hhk\r\n"
+      "Default topic=html\\index.html\r\nTitle=Vorbisfile\r\n\r\n"
+      "[FILES]\r\nhtml\\index.html\r\n\r\n[INFOTYPES]\r\nCategory:Reference\r\n");
+  const std::string before = ReadFile(root + "proj.hhp");
   const std::string project = RegenerateHelpProject(root + "html/index.html");
   EXPECT_EQ(project, root + "proj.hhp");
-  EXPECT_EQ(Read(root + "proj.hhp.Bak"), before);
-  const std::string text = Read(project);
+  EXPECT_EQ(ReadFile(root + "proj.hhp.Bak"), before);
+  const std::string text = ReadFile(project);
   EXPECT_NE(text.find("[INFOTYPES]\r\nCategory:Reference\r\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("index.html.Bak"), std::string::npos);
   for (const std::string& name : names) {
     EXPECT_NE(text.find("\r\nhtml\\" + name + "\r\n"), std::string::npos) << name;
   }
-  EXPECT_NE(Read(root + "proj.hhc").find("value=\"html\\overview.html\""), std::string::npos);
+  EXPECT_NE(ReadFile(root + "proj.hhc").find("value=\"html\\overview.html\""), std::string::npos);
 
   CompileHelpProject(project);
   ASSERT_TRUE(fs::exists(root + "proj.chm")) << ::testing::PrintToString(ReadList);
@@ -243,7 +226,7 @@ TEST_F(HelpProjectFilesTest, RealPagesCompileIntoAHelpFileHoldingEveryPage) {
 
 TEST_F(HelpProjectFilesTest, MissingCompilerIsNamed) {
   SettingsIni->WriteString("System", HelpCompilerKey, "/nowhere/chmcmd");
-  Write(root + "proj.hhp", kProject);
+  WriteFile(root + "proj.hhp", kProject);
   Dialogs().Answer(mrYes);  // OK
   EXPECT_EQ(AbortMessage([&] { CompileHelpProject(root + "proj.hhp"); }),
             "/nowhere/chmcmd\rnot found.");

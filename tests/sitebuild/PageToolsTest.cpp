@@ -11,20 +11,12 @@
 #include "support/Installed.h"
 #include "support/ProgramOutput.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 namespace quorrel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-void Write(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 TEST(PageToolsTest, EncodeHtmlShowsCodeAsCode) {
   struct Case {
@@ -81,7 +73,7 @@ TEST(PageToolsTest, HtmlToCsLiteralsCompileToTheOriginalText) {
     program += "    o.Write(" + HtmlToCsLiteral(texts[i].first) + ");\n    o.Write(\"\\0\");\n";
   }
   program += "  }\n}\n";
-  Write(folder + "p.cs", program);
+  WriteFile(folder + "p.cs", program);
   const std::string compiled =
       ProgramOutput("cd '" + folder + "' && mcs -out:p.exe p.cs >/dev/null 2>&1 && echo ok");
   ASSERT_EQ(compiled, "ok\n") << program;
@@ -143,7 +135,7 @@ class RenamePhotosTest : public ::testing::Test {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
       if (entry.is_regular_file()) {
-        files[fs::relative(entry.path(), root).string()] = Read(entry.path().string());
+        files[fs::relative(entry.path(), root).string()] = ReadFile(entry.path().string());
       }
     }
     return files;
@@ -157,11 +149,11 @@ class RenamePhotosTest : public ::testing::Test {
 };
 
 TEST_F(RenamePhotosTest, PhotosAreNumberedInListOrderFolderByFolder) {
-  Write(root + "b.JPG", "b");
-  Write(root + "a.jpeg", "a");
-  Write(root + "notes.txt", "notes");
-  Write(root + "sub/c.Jpg", "c");
-  Write(root + ".hidden/d.jpg", "d");
+  WriteFile(root + "b.JPG", "b");
+  WriteFile(root + "a.jpeg", "a");
+  WriteFile(root + "notes.txt", "notes");
+  WriteFile(root + "sub/c.Jpg", "c");
+  WriteFile(root + ".hidden/d.jpg", "d");
   const std::vector<std::string> photos = PhotosBelow(root);
   EXPECT_EQ(photos,
             (std::vector<std::string>{root + "a.jpeg", root + "b.JPG", root + "sub/c.Jpg"}));
@@ -177,8 +169,8 @@ TEST_F(RenamePhotosTest, PhotosAreNumberedInListOrderFolderByFolder) {
 TEST_F(RenamePhotosTest, RenamingOverItsOwnNamesLosesNoPhoto) {
   // A folder that already holds the first new name, and a second run over the
   // first run's output: every new name is some photo's old one.
-  Write(root + "Img00010.jpg", "old ten");
-  for (char c = 'a'; c <= 'e'; ++c) Write(root + std::string(1, c) + ".jpg", std::string(3, c));
+  WriteFile(root + "Img00010.jpg", "old ten");
+  for (char c = 'a'; c <= 'e'; ++c) WriteFile(root + std::string(1, c) + ".jpg", std::string(3, c));
   const std::multiset<std::string> before = Contents(Files());
   for (int run = 0; run < 2; ++run) {
     const TPhotoRenames renames = RenamePhotos(PhotosBelow(root), "Img", 10);
@@ -194,8 +186,8 @@ TEST_F(RenamePhotosTest, RenamingOverItsOwnNamesLosesNoPhoto) {
 }
 
 TEST_F(RenamePhotosTest, ANameTakenByAnotherFileStopsWithTheRenamedListed) {
-  Write(root + "a.jpg", "a");
-  Write(root + "b.jpg", "b");
+  WriteFile(root + "a.jpg", "a");
+  WriteFile(root + "b.jpg", "b");
   // A folder where the second photo's new name would go: never replaced.
   fs::create_directories(root + "Img00020.jpg");
   const TPhotoRenames renames = RenamePhotos(PhotosBelow(root), "Img", 10);
@@ -205,13 +197,13 @@ TEST_F(RenamePhotosTest, ANameTakenByAnotherFileStopsWithTheRenamedListed) {
             std::string::npos)
       << renames.failure;
   // The photo not renamed keeps its name and bytes.
-  EXPECT_EQ(Read(root + "b.jpg"), "b");
-  EXPECT_EQ(Read(root + "Img00010.jpg"), "a");
+  EXPECT_EQ(ReadFile(root + "b.jpg"), "b");
+  EXPECT_EQ(ReadFile(root + "Img00010.jpg"), "a");
 }
 
 TEST_F(RenamePhotosTest, APhotoGoneMeanwhileChangesNothing) {
-  Write(root + "a.jpg", "a");
-  Write(root + "c.jpg", "c");
+  WriteFile(root + "a.jpg", "a");
+  WriteFile(root + "c.jpg", "c");
   // Listed, then deleted by someone else before the renaming reaches it.
   const std::vector<std::string> photos = {root + "a.jpg", root + "b.jpg", root + "c.jpg"};
   const TPhotoRenames renames = RenamePhotos(photos, "Img", 10);

@@ -11,29 +11,16 @@
 #include "shell/ShellState.h"
 #include "sitebuild/SlideScan.h"
 #include "sitebuild/Slides.h"
+#include "support/AbortMessage.h"
 #include "support/Installed.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 namespace quorrel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-void Write(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-template <class F>
-std::string AbortMessage(F call) {
-  try {
-    call();
-  } catch (const EAbort&) {
-    return Dialogs().Calls().empty() ? "(silent)" : Dialogs().UncentredTexts().back();
-  }
-  return "";
-}
 
 TEST(SlideMergeTest, PageAndDiskAreMergedWithoutRegardToCase) {
   struct Case {
@@ -137,9 +124,9 @@ TEST_F(SlideScanTest, DamagedPagesStopWithTheirHelpAndChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Write(site + "index.htm", c.thumbs);
+    WriteFile(site + "index.htm", c.thumbs);
     fs::remove(site + "photo.htm");
-    if (c.photo) Write(site + "photo.htm", c.photo);
+    if (c.photo) WriteFile(site + "photo.htm", c.photo);
     TSlideFields fields;
     fields.thumbFN = "index.htm";
     fields.inDir = "before";

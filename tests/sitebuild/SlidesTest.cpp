@@ -12,36 +12,18 @@
 #include "shell/ShellState.h"
 #include "sitebuild/SlideTemplates.h"
 #include "sitebuild/Slides.h"
+#include "support/AbortMessage.h"
 #include "support/Installed.h"
 #include "support/PageCheckers.h"
 #include "support/ProgramOutput.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 namespace quorrel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-void Write(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The message a call stopped with; "" when it did not stop.
-template <class F>
-std::string AbortMessage(F call) {
-  try {
-    call();
-  } catch (const EAbort&) {
-    return Dialogs().Calls().empty() ? "(silent)" : Dialogs().UncentredTexts().back();
-  }
-  return "";
-}
 
 // The photos of the show: real JPEGs from Debian packages.
 const char* const kPhotos[][2] = {
@@ -84,7 +66,7 @@ class SlidesTest : public ::testing::Test {
   }
   // The inline script of the one-photo page.
   std::string PageScript() {
-    const std::string page = Read(site + "photo.htm");
+    const std::string page = ReadFile(site + "photo.htm");
     const size_t start = page.find("<Script>\n");
     const size_t end = page.find("</Script>", start);
     return page.substr(start + 9, end - start - 9);
@@ -107,12 +89,12 @@ TEST_F(SlidesTest, FirstRunWritesPagesThumbnailsAndScript) {
     std::string error;
     EXPECT_TRUE(ReadJpeg(site + "thumbs/" + name, thumb, error)) << name << error;
   }
-  EXPECT_NE(Read(site + "edecrypt.js").find("function SetOpac"), std::string::npos);
+  EXPECT_NE(ReadFile(site + "edecrypt.js").find("function SetOpac"), std::string::npos);
   for (const char* image : {"Up", "Next", "NextX", "Pad", "Pause", "Play", "Previous", "PrevX"}) {
     EXPECT_TRUE(fs::exists(site + "images/" + std::string(image) + ".gif")) << image;
   }
 
-  const std::string index = Read(site + "index.htm");
+  const std::string index = ReadFile(site + "index.htm");
   EXPECT_NE(index.find("<A Href=\"photo.htm?1\"><Img Src=\"thumbs/alpha.jpg\" Width=72 Height=72 "
                        "Alt=\"A &quot;quoted&quot; title \\ with &lt;/script&gt; in it\"></A>"),
             std::string::npos)
@@ -130,7 +112,7 @@ TEST_F(SlidesTest, FirstRunWritesPagesThumbnailsAndScript) {
       << script;
   EXPECT_NE(script.find("\"Line one<br />line&nbsp; two\""), std::string::npos);
   EXPECT_NE(script.find("Show(\"photos\", \"thumbs\")"), std::string::npos);
-  Write(TestHome() + "page-script.js", script);
+  WriteFile(TestHome() + "page-script.js", script);
   EXPECT_EQ(ProgramOutput("node --check '" + TestHome() + "page-script.js' 2>&1"), "");
   EXPECT_EQ(ProgramOutput("node --check '" + site + "edecrypt.js' 2>&1"), "");
   for (const char* page : {"index.htm", "photo.htm"}) {
@@ -142,18 +124,18 @@ TEST_F(SlidesTest, FirstRunWritesPagesThumbnailsAndScript) {
 
 TEST_F(SlidesTest, SecondRunKeepsOneGenerationAndOthersFiles) {
   Go(3);
-  Write(site + "thumbs/notes.Bak", "the user's notes");
-  Write(site + "thumbs/other.jpg", "not one of ours");
-  const std::string first = Read(site + "thumbs/alpha.jpg");
+  WriteFile(site + "thumbs/notes.Bak", "the user's notes");
+  WriteFile(site + "thumbs/other.jpg", "not one of ours");
+  const std::string first = ReadFile(site + "thumbs/alpha.jpg");
   Go(0);
-  EXPECT_EQ(Read(site + "thumbs/alpha.jpg.Bak"), first);
+  EXPECT_EQ(ReadFile(site + "thumbs/alpha.jpg.Bak"), first);
   Go(0);
   EXPECT_TRUE(fs::exists(site + "thumbs/alpha.jpg.Bak"));
   EXPECT_FALSE(fs::exists(site + "thumbs/alpha.jpg.Bak.Bak"));
-  EXPECT_EQ(Read(site + "thumbs/notes.Bak"), "the user's notes");
-  EXPECT_EQ(Read(site + "thumbs/other.jpg"), "not one of ours");
+  EXPECT_EQ(ReadFile(site + "thumbs/notes.Bak"), "the user's notes");
+  EXPECT_EQ(ReadFile(site + "thumbs/other.jpg"), "not one of ours");
   // The photos themselves are never touched.
-  EXPECT_EQ(Read(site + "photos/alpha.jpg"), Read(kPhotos[0][0]));
+  EXPECT_EQ(ReadFile(site + "photos/alpha.jpg"), ReadFile(kPhotos[0][0]));
 }
 
 TEST_F(SlidesTest, ThumbnailsFolderMustBeItsOwn) {
@@ -168,7 +150,7 @@ TEST_F(SlidesTest, ThumbnailsFolderMustBeItsOwn) {
     EXPECT_NE(AbortMessage([&] { MakeSlideShow(fields, site); }), "") << c.outDir;
     // Nothing in the photo folder was renamed.
     EXPECT_EQ(fs::exists(site + "photos/alpha.jpg.Bak"), false);
-    EXPECT_EQ(Read(site + "photos/alpha.jpg"), Read(kPhotos[0][0]));
+    EXPECT_EQ(ReadFile(site + "photos/alpha.jpg"), ReadFile(kPhotos[0][0]));
   }
 }
 
@@ -191,14 +173,14 @@ TEST_F(SlidesTest, ChecksStopWithTheirMessages) {
 }
 
 TEST_F(SlidesTest, ScriptFileIsRewrittenOnlyWhenOld) {
-  Write(site + "edecrypt.js", "function EDecrypt(A) { return A; }\n");
+  WriteFile(site + "edecrypt.js", "function EDecrypt(A) { return A; }\n");
   Go(3);
-  EXPECT_NE(Read(site + "edecrypt.js").find(SlideScriptMark), std::string::npos);
-  EXPECT_EQ(Read(site + "edecrypt.js.Bak"), "function EDecrypt(A) { return A; }\n");
+  EXPECT_NE(ReadFile(site + "edecrypt.js").find(SlideScriptMark), std::string::npos);
+  EXPECT_EQ(ReadFile(site + "edecrypt.js.Bak"), "function EDecrypt(A) { return A; }\n");
   const std::string current = "// SetOpac kept as the user changed it\n";
-  Write(site + "edecrypt.js", current);
+  WriteFile(site + "edecrypt.js", current);
   Go(0);
-  EXPECT_EQ(Read(site + "edecrypt.js"), current);
+  EXPECT_EQ(ReadFile(site + "edecrypt.js"), current);
 }
 
 TEST_F(SlidesTest, SquareSectionsAndColoursInThePage) {
@@ -209,7 +191,7 @@ TEST_F(SlidesTest, SquareSectionsAndColoursInThePage) {
   fields.pixels = "150";  // forced to 72 in square boxes
   fields.sectionNames = {"Animals"};
   Go(3);
-  const std::string index = Read(site + "index.htm");
+  const std::string index = ReadFile(site + "index.htm");
   EXPECT_NE(index.find("<H2>Animals</H2>\n<Div Class=V><A Href=\"photo.htm?1\">"),
             std::string::npos)
       << index;

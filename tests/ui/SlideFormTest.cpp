@@ -24,6 +24,7 @@
 #include "support/PlatformKeys.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ShownWindowTest.h"
+#include "support/TestFiles.h"
 #include "ui/sitebuild/SlideForm.h"
 
 namespace quorrel {
@@ -31,11 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Dialogs;
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // A mouse click on a button as the window system delivers it: the press first
 // gives the button the focus when its policy takes focus on a click (a line edit
@@ -124,10 +120,11 @@ TEST_F(SlideFormTest, TitleTypedAndMadeBoldComesBackAfterGo) {
   ASSERT_TRUE(shown);
   EXPECT_TRUE(fs::exists(site + "thumbs/alpha.jpg"));
   EXPECT_TRUE(fs::exists(site + "thumbs/beta.jpg"));
-  EXPECT_NE(Read(site + "gallery.htm").find("<Div Id=Thumbnails>"), std::string::npos);
-  EXPECT_NE(Read(site + "photo.htm").find("var Title = new Array(\"A <b>fine<\\/b> view\", \"\")"),
+  EXPECT_NE(test::ReadFile(site + "gallery.htm").find("<Div Id=Thumbnails>"), std::string::npos);
+  EXPECT_NE(test::ReadFile(site + "photo.htm")
+                .find("var Title = new Array(\"A <b>fine<\\/b> view\", \"\")"),
             std::string::npos)
-      << Read(site + "photo.htm");
+      << test::ReadFile(site + "photo.htm");
 
   // Opened again: the fields and the title as they were entered.
   OpenForm([&](TSlideForm& slides) {
