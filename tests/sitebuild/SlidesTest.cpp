@@ -172,6 +172,15 @@ TEST_F(SlidesTest, ChecksStopWithTheirMessages) {
   }
 }
 
+TEST_F(SlidesTest, DamagedPhotoStopsTheRunNamingIt) {
+  // Half of a real photo: libjpeg finds it cut short.
+  const std::string whole = ReadFile(kPhotos[2][0]);
+  WriteFile(site + "photos/broken.jpg", whole.substr(0, whole.size() / 2));
+  for (int i = 0; i < 3; ++i) Dialogs().Answer(mrYes);
+  const std::string message = AbortMessage([&] { MakeSlideShow(fields, site); });
+  EXPECT_TRUE(message.starts_with(site + "photos/broken.jpg\rcannot be read: ")) << message;
+}
+
 TEST_F(SlidesTest, ScriptFileIsRewrittenOnlyWhenOld) {
   WriteFile(site + "edecrypt.js", "function EDecrypt(A) { return A; }\n");
   Go(3);
