@@ -37,6 +37,7 @@
 #include "support/Installed.h"
 #include "support/MemoryMainWindow.h"
 #include "support/PageCheckers.h"
+#include "support/RecordedArguments.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
@@ -251,8 +252,7 @@ class CompareWithServerTest : public SiteGeneratorsTest {
     fs::remove(pipe_);
     ASSERT_EQ(mkfifo(pipe_.c_str(), 0600), 0);
     const std::string program = test::TestHome() + "record-compare";
-    std::ofstream(program) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '"
-                           << pipe_ << "'\nexec tail -f /dev/null\n";
+    std::ofstream(program) << "#!/bin/sh\n" << test::ArgumentRecorderScript(pipe_);
     chmod(program.c_str(), 0755);
     SettingsIni->WriteString("System", "ExamDiff", program);
   }
@@ -260,25 +260,7 @@ class CompareWithServerTest : public SiteGeneratorsTest {
     SiteGeneratorsTest::TearDown();
     fs::remove(pipe_);
   }
-  std::vector<std::string> Arguments() {
-    const int fd = open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-      pollfd wait{fd, POLLIN, 0};
-      // A guard against a program that never writes, not a timing of it.
-      if (poll(&wait, 1, 20000) <= 0) break;
-      const ssize_t n = read(fd, buffer, sizeof buffer);
-      if (n <= 0) break;
-      bytes.append(buffer, static_cast<size_t>(n));
-    }
-    close(fd);
-    std::vector<std::string> arguments;
-    for (size_t at = 0, end; (end = bytes.find('\0', at)) != std::string::npos; at = end + 1) {
-      arguments.push_back(bytes.substr(at, end - at));
-    }
-    return arguments;
-  }
+  std::vector<std::string> Arguments() { return test::RecordedArguments(pipe_); }
   std::string pipe_;
 };
 
