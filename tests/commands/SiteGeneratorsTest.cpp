@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -275,6 +276,30 @@ TEST_F(CompareWithServerTest, ServerCopyLandsInTheWorkFolderBesideTheFile) {
   EXPECT_EQ(test::ReadFile(copy), "server copy");
   EXPECT_EQ(Arguments(), (std::vector<std::string>{copy, page}));
   EXPECT_EQ(test::ReadFile(page), "local copy");
+}
+
+TEST_F(CompareWithServerTest, MenuItemSavesFirstThenCompares) {
+  test::WriteServerDetails(site_, server_);
+  const std::string page = site_ + "public_html/index.htm";
+  const std::string text =
+      "<html>\r\n<head>\r\n<title>T</title>\r\n</head>\r\n<body>x</body>\r\n</html>\r\n";
+  test::WriteFile(page, text);
+  const std::string serverCopy = server_.Root() + "public_html/index.htm";
+  test::WriteFile(serverCopy, "server copy");
+  // Older than the local page: opening it on-line asks nothing.
+  fs::last_write_time(serverCopy, fs::last_write_time(page) - std::chrono::hours(24));
+  SetOnline(true);
+  OpenTab(page);
+  MainMenu().SetChecked("ValSave", false);
+  CurrentEditor->Select(CurrentEditor->TextLength(), 0);
+  CurrentEditor->SetSelText("<!-- edited -->\r\n");
+  ASSERT_TRUE(MainMenu().Item("CompareServer").enabled);
+  Dialogs().Clear();
+  EXPECT_TRUE(MainMenu().Click("CompareServer")) << ::testing::PrintToString(Dialogs().Texts());
+  EXPECT_FALSE(CurrentEditor->Modified());
+  EXPECT_NE(test::ReadFile(page).find("<!-- edited -->"), std::string::npos);
+  EXPECT_EQ(Arguments(), (std::vector<std::string>{TempFolder() + "index.htm", page}));
+  EXPECT_EQ(test::ReadFile(TempFolder() + "index.htm"), "server copy");
 }
 
 TEST_F(CompareWithServerTest, FileMissingOnTheServerStartsNoCompare) {
