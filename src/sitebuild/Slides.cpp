@@ -246,17 +246,20 @@ void StoreSettings(const TSlideFields& fields) {
   SettingsIni->WriteBool("System", "Hover", fields.hover);
 }
 
-// A page of the show: written from its template with "From scratch", or when it
-// is missing and the user wants it. Returns its path.
-std::string PreparePage(const std::string& path, bool scratch, const std::string& text) {
+// A page of the show and the text the run starts from: its template with "From
+// scratch", or when it is missing and the user wants it; else the page as it is.
+// The page is written once, at the end, so that its ".Bak" is the page as it was.
+struct TShowPage {
+  std::string path;
+  std::string text;
+};
+TShowPage PreparePage(const std::string& path, bool scratch, const std::string& text) {
   const std::string existing = ResolveNoCase(path);
   if (existing.empty()) {
     if (!AskYesNo(path + " does not exist.  Create it?")) Abort();
-    ReplaceFileOrAbort(path, text, true);
-    return path;
+    return {path, text};
   }
-  if (scratch) ReplaceFileOrAbort(existing, text, true);
-  return existing;
+  return {existing, scratch ? text : ReadPage(existing)};
 }
 
 }  // namespace
@@ -430,20 +433,21 @@ std::vector<std::string> MakeSlideShow(TSlideFields& fields, const std::string& 
   fields.imageFN = SlidePageName(fields.imageFN);
   StoreSettings(fields);
 
-  std::string thumbsPath;
+  TShowPage thumbs;
   if (!fields.thumbFN.empty()) {
-    thumbsPath = PreparePage(folder + fields.thumbFN, fields.scratch, ThumbnailsPageTemplate());
-    if (ThumbnailsStart(ReadPage(thumbsPath)) == std::string::npos) {
-      ShowErrorAndAbort("<Div Id=Thumbnails... not found in\r" + thumbsPath);
+    thumbs = PreparePage(folder + fields.thumbFN, fields.scratch, ThumbnailsPageTemplate());
+    if (ThumbnailsStart(thumbs.text) == std::string::npos) {
+      ShowErrorAndAbort("<Div Id=Thumbnails... not found in\r" + thumbs.path);
     }
   } else if (!AskYesNo("Are you sure you don't want a thumbnails page?")) {
     Abort();
   }
   if (fields.imageFN.empty()) ShowErrorAndAbort("No HTML file to show one large photo specified.");
-  const std::string imagePath = PreparePage(
+  const TShowPage image = PreparePage(
       folder + fields.imageFN, fields.scratch,
       OnePhotoPageTemplate(UrlPart(fields.thumbFN), ScriptString(inDir), ScriptString(outDir)));
-  std::string imagePage = ReadPage(imagePath);
+  const std::string& imagePath = image.path;
+  std::string imagePage = image.text;
   if (!fields.scratch && imagePage.find("ShowThis()") != std::string::npos) {
     ShowHelpContext(OldSlidePageHelp);
     Abort();
@@ -464,15 +468,15 @@ std::vector<std::string> MakeSlideShow(TSlideFields& fields, const std::string& 
   KeepOldThumbnails(fields, thumbFolder);
   const std::string block = MakeThumbnails(fields, photoFolder, thumbFolder, size);
 
-  if (!thumbsPath.empty()) {
-    std::string page = ReadPage(thumbsPath);
+  if (!thumbs.path.empty()) {
+    std::string page = thumbs.text;
     const size_t start = ThumbnailsStart(page);
     const size_t end = DivEnd(page, start);
     if (end == std::string::npos) ShowErrorAndAbort("Thumbnails div corrupted");
     page = page.substr(0, start) + block + page.substr(end);
     page = ReplaceThumbnailRules(page, ThumbnailRules(fields, size));
-    ReplaceFileOrAbort(thumbsPath, page, true);
-    written.push_back(thumbsPath);
+    ReplaceFileOrAbort(thumbs.path, page, true);
+    written.push_back(thumbs.path);
   }
 
   // The photo list, then the titles and descriptions; the Show call names the

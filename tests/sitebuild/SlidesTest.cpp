@@ -172,6 +172,26 @@ TEST_F(SlidesTest, ChecksStopWithTheirMessages) {
   }
 }
 
+TEST_F(SlidesTest, FromScratchKeepsTheUsersPagesAsTheirBackUps) {
+  const std::string thumbs =
+      "<html><head><title>Mine</title></head><body><Div Id=Thumbnails>old</Div></body></html>";
+  const std::string photo = "<html><body>my own photo page</body></html>";
+  WriteFile(site + "index.htm", thumbs);
+  WriteFile(site + "photo.htm", photo);
+  fields.scratch = true;
+  Go(1);  // the thumbnails folder
+  EXPECT_EQ(ReadFile(site + "index.htm.Bak"), thumbs);
+  EXPECT_EQ(ReadFile(site + "photo.htm.Bak"), photo);
+  EXPECT_NE(ReadFile(site + "photo.htm").find("var ImgA = new Array(\"alpha.jpg\""),
+            std::string::npos);
+}
+
+TEST_F(SlidesTest, NewPagesGetNoBackUp) {
+  Go(3);
+  EXPECT_FALSE(fs::exists(site + "index.htm.Bak"));
+  EXPECT_FALSE(fs::exists(site + "photo.htm.Bak"));
+}
+
 TEST_F(SlidesTest, DamagedPhotoStopsTheRunNamingIt) {
   // Half of a real photo: libjpeg finds it cut short.
   const std::string whole = ReadFile(kPhotos[2][0]);
