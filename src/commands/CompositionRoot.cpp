@@ -5,8 +5,8 @@
 #include "commands/AbcEditCommands.h"
 #include "commands/Activation.h"
 #include "commands/BuildCommands.h"
-#include "commands/ColourCommands.h"
 #include "commands/ClipboardCommands.h"
+#include "commands/ColourCommands.h"
 #include "commands/CompareCommands.h"
 #include "commands/CountCommands.h"
 #include "commands/ScriptCommands.h"
@@ -15,18 +15,20 @@
 #include "commands/FileMenuCommands.h"
 #include "commands/FindClick.h"
 #include "commands/HelpMenuCommands.h"
+#include "commands/IndentMode.h"
 #include "commands/InsertCommands.h"
 #include "commands/LibraryCommands.h"
-#include "commands/IndentMode.h"
 #include "commands/OpenCommand.h"
 #include "commands/OpenDocs.h"
 #include "commands/OptionsMenu.h"
+#include "commands/PageToolCommands.h"
 #include "commands/PrintCommand.h"
+#include "commands/SiteGenerators.h"
 #include "commands/SpellCheck.h"
 #include "commands/StartUp.h"
-#include "commands/TransferCommands.h"
 #include "commands/TextInserts.h"
 #include "commands/TextStyles.h"
+#include "commands/TransferCommands.h"
 #include "commands/ValidateCommands.h"
 #include "commands/ValidateCurrentFile.h"
 #include "commands/ViewCommands.h"
@@ -38,10 +40,10 @@
 #include "edit/TwoSpaces.h"
 #include "music/AbcTools.h"
 #include "platform/Launcher.h"
-#include "publish/Connection.h"
-#include "publish/SiteDetails.h"
 #include "publish/BulkRun.h"
+#include "publish/Connection.h"
 #include "publish/ServerWindow.h"
+#include "publish/SiteDetails.h"
 #include "publish/SiteDetailsDialog.h"
 #include "shell/Commands.h"
 #include "shell/DBoxUnit.h"
@@ -138,6 +140,8 @@ void InstallHandlers() {
   InstallPrintCommand();
   InstallCompareCommands();
   InstallViewCommands();
+  InstallSiteGeneratorCommands();
+  InstallPageToolCommands();
 }
 
 }  // namespace quorrel

@@ -111,8 +111,12 @@ std::string EncodeUrlPath(const std::string& path) {
   return Encode(path, PathCharacter);
 }
 
+std::string EncodeUrlParameter(const std::string& text) {
+  return Encode(text, Unreserved);
+}
+
 std::string ValidationRequest(const std::string& checkAddress, const std::string& pageAddress) {
-  return checkAddress + "?uri=" + Encode(pageAddress, Unreserved);
+  return checkAddress + "?uri=" + EncodeUrlParameter(pageAddress);
 }
 
 std::string ResultsPageStart(const std::string& checkAddress) {

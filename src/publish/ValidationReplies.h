@@ -10,9 +10,9 @@ namespace quorrel {
 inline constexpr char DefaultValidatorAddress[] = "https://validator.w3.org/check";
 
 enum class TReplyKind {
-  Valid,    // the service said the file validates
-  Abused,   // the service refuses to answer this address any more
-  Errors,   // anything else: the report says what was found
+  Valid,   // the service said the file validates
+  Abused,  // the service refuses to answer this address any more
+  Errors,  // anything else: the report says what was found
 };
 
 struct TValidationReply {
@@ -30,6 +30,10 @@ std::string ValidationRequest(const std::string& checkAddress, const std::string
 // A path as part of a web address: characters that would end or change the path
 // ("%", blanks, "#", "?", controls and bytes above 126) percent-encoded.
 std::string EncodeUrlPath(const std::string& path);
+
+// A text as one parameter of a web address's query: everything but letters,
+// digits and "-._~" percent-encoded.
+std::string EncodeUrlParameter(const std::string& text);
 
 // The results page: its start, the heading of a file with errors, and its end.
 std::string ResultsPageStart(const std::string& checkAddress);

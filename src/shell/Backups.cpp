@@ -7,11 +7,6 @@
 
 #include <cerrno>
 
-#include "shell/DBoxUnit.h"
-#include "shell/ShellRoutines.h"
-#include "shell/ShellState.h"
-#include "shell/TextFiles.h"
-#include "shell/WorkFiles.h"
 #include "platform/Abort.h"
 #include "platform/FileWrites.h"
 #include "platform/Paths.h"
@@ -19,6 +14,7 @@
 #include "shell/ShellRoutines.h"
 #include "shell/ShellState.h"
 #include "shell/TextFiles.h"
+#include "shell/WorkFiles.h"
 
 namespace quorrel {
 
@@ -222,6 +218,17 @@ TReplaceResult ReplaceFile(const std::string& path, const std::string& bytes, bo
   }
   RemoveLeftoverWorkFiles(native, true);
   return TReplaceResult::Replaced;
+}
+
+void ReplaceFileOrAbort(const std::string& path, const std::string& bytes, bool keepBackup) {
+  switch (ReplaceFile(path, bytes, keepBackup)) {
+    case TReplaceResult::Replaced:
+      return;
+    case TReplaceResult::NotCreated:
+      ShowErrorAndAbort("Unable to create file " + path);
+    case TReplaceResult::BackupRefused:
+      Abort();
+  }
 }
 
 void SetReplaceStepForTests(std::function<void(const char* step)> step) {

@@ -48,6 +48,10 @@ enum class TReplaceResult {
 TReplaceResult ReplaceFile(const std::string& path, const std::string& bytes, bool keepBackup,
                            unsigned newMode = 0666);
 
+// ReplaceFile for a command: a file that could not be written ends the command
+// with "Unable to create file " and the path; a refused back-up ends it silently.
+void ReplaceFileOrAbort(const std::string& path, const std::string& bytes, bool keepBackup);
+
 // For tests: called as a replacement reaches each step ("written": the work file
 // is complete; "backed-up": the back-up is in place; "replaced": the new file has
 // the name), where a test can stop the process. nullptr for none.

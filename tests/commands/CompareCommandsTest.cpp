@@ -13,6 +13,7 @@
 #include "shell/Hooks.h"
 #include "shell/SaveTestKit.h"
 #include "shell/SmallForms.h"
+#include "support/RecordedArguments.h"
 
 namespace quorrel {
 namespace {
@@ -30,10 +31,7 @@ class CompareTest : public test::SaveFixture {
     pipe = bin + "arguments";
     fs::remove(pipe);
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    // Each argument ends with a zero byte; then it stays, as a compare window would.
-    recorder = Program("record args", "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + pipe +
-                                          "'\n"
-                                          "exec tail -f /dev/null\n");
+    recorder = Program("record args", test::ArgumentRecorderScript(pipe));
     SettingsIni->WriteString("System", "ExamDiff", recorder);
   }
   void TearDown() override {
@@ -51,28 +49,7 @@ class CompareTest : public test::SaveFixture {
     return path;
   }
   // The arguments the compare program started last was given.
-  std::vector<std::string> Arguments() {
-    const int fd = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-      pollfd wait{fd, POLLIN, 0};
-      // A guard against a program that never writes, not a timing of it.
-      if (poll(&wait, 1, 20000) <= 0) {
-        ADD_FAILURE() << "the compare program wrote nothing";
-        break;
-      }
-      const ssize_t n = read(fd, buffer, sizeof buffer);
-      if (n <= 0) break;
-      bytes.append(buffer, static_cast<size_t>(n));
-    }
-    close(fd);
-    std::vector<std::string> arguments;
-    for (size_t at = 0, end; (end = bytes.find('\0', at)) != std::string::npos; at = end + 1) {
-      arguments.push_back(bytes.substr(at, end - at));
-    }
-    return arguments;
-  }
+  std::vector<std::string> Arguments() { return test::RecordedArguments(pipe); }
   static int Running() {
     int running = 0;
     for (const TProcessInfo& p : StartedProcesses()) running += p.running;

@@ -28,7 +28,6 @@
 #include "ui/shell/LinkForm.h"
 #include "ui/shell/MarkForm.h"
 #include "ui/shell/PopForm.h"
-#include "ui/sitebuild/UpForm.h"
 #include "ui/shell/ProgBox.h"
 #include "ui/shell/SetForm.h"
 #include "ui/shell/SpecForm.h"
@@ -37,6 +36,8 @@
 #include "ui/shell/WebForm.h"
 #include "ui/shell/WhereForm.h"
 #include "ui/sitebuild/LinkTextMetrics.h"
+#include "ui/sitebuild/SlideForm.h"
+#include "ui/sitebuild/UpForm.h"
 #include "ui/spell/SpellerDialog2.h"
 
 namespace quorrel {
@@ -109,6 +110,7 @@ int RunProgram(QApplication& app) {
   InstallWhereForm();
   InstallPopForm();
   InstallUpForm();
+  InstallSlideForm();
 
   // The start-up runs as the main window is first activated, inside the message loop.
   QTimer::singleShot(0, webForm, [webForm] {
