@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commands/AbcEditCommands.h"
+#include "commands/AddPartCommand.h"
 #include "commands/Activation.h"
 #include "commands/BuildCommands.h"
 #include "commands/ColourCommands.h"
@@ -11,6 +12,7 @@
 #include "commands/CountCommands.h"
 #include "commands/EditCommands.h"
 #include "commands/Exit.h"
+#include "commands/ExtractPartsCommand.h"
 #include "commands/FileMenuCommands.h"
 #include "commands/FindClick.h"
 #include "commands/HelpMenuCommands.h"
@@ -24,6 +26,7 @@
 #include "commands/SpellCheck.h"
 #include "commands/StartUp.h"
 #include "commands/TransferCommands.h"
+#include "commands/TuneBookCommands.h"
 #include "commands/TextInserts.h"
 #include "commands/TextStyles.h"
 #include "commands/ValidateCommands.h"
@@ -36,6 +39,9 @@
 #include "edit/SpecialChars.h"
 #include "edit/TwoSpaces.h"
 #include "music/AbcTools.h"
+#include "music/ScoreCommands.h"
+#include "music/SoundFiles.h"
+#include "music/TransposeCommands.h"
 #include "platform/Launcher.h"
 #include "publish/Connection.h"
 #include "publish/SiteDetails.h"
@@ -106,6 +112,12 @@ void InstallHandlers() {
   InstallRtfViewCommands();
   InstallAbcToolCommands();
   InstallAbcEditCommands();
+  InstallScoreCommands();
+  InstallSoundFileCommands();
+  InstallTransposeCommands();
+  InstallTuneBookCommands();
+  InstallExtractPartsCommand();
+  InstallAddPartCommands();
   // The ABC menu finds the music programs as it opens.
   MainMenu().SetHandler("ABCMenu", [](const TMenuItem&) { ABCClick(); });
   InstallOpenCommands();
