@@ -108,8 +108,9 @@ TTuplet ReadTuplet(const std::string& line, size_t& at) {
                     " of this tune:\r" + line);
 }
 
-// The text without its quoted texts.
-std::string WithoutQuotes(const std::string& line) {
+// The text without its quoted texts; with keepAnnotations, without its chord
+// symbols only (annotations start "^").
+std::string WithoutQuotes(const std::string& line, bool keepAnnotations = false) {
   std::string result;
   for (size_t i = 0; i < line.size(); ++i) {
     if (line[i] != '"') {
@@ -118,22 +119,9 @@ std::string WithoutQuotes(const std::string& line) {
     }
     const size_t close = line.find('"', i + 1);
     if (close == std::string::npos) break;
-    i = close;
-  }
-  return result;
-}
-
-// The melody without its chord symbols; annotations ("^...") stay.
-std::string WithoutChords(const std::string& line) {
-  std::string result;
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (line[i] != '"') {
-      result += line[i];
-      continue;
+    if (keepAnnotations && i + 1 < line.size() && line[i + 1] == '^') {
+      result += line.substr(i, close - i + 1);
     }
-    const size_t close = line.find('"', i + 1);
-    if (close == std::string::npos) break;
-    if (i + 1 < line.size() && line[i + 1] == '^') result += line.substr(i, close - i + 1);
     i = close;
   }
   return result;
@@ -438,7 +426,7 @@ std::string AddPartTo(std::string text, bool piano, const TAskYesNo& ask) {
         for (const std::string& field : remembered) result += field + "\r\n";
         melodyStarted = true;
       }
-      for (const std::string& music : group.lines) result += WithoutChords(music) + "\r\n";
+      for (const std::string& music : group.lines) result += WithoutQuotes(music, true) + "\r\n";
       for (const std::string& lyric : group.lyrics) result += lyric + "\r\n";
       result += clefLine();
       for (size_t k = 0; k < rests.size(); ++k) {

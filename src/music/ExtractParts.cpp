@@ -79,11 +79,19 @@ std::string BlocksOf(const std::string& body, const std::vector<std::string>& vo
 }
 
 // The tune's header for one part, without its trailing line end: the staves
-// line goes, since a part has its own voices only.
-std::string PartHeader(const std::string& header) {
+// line goes, and so do the declarations of other voices, since a part has its own
+// voices only.
+std::string PartHeader(const std::string& header, const std::vector<std::string>& voices) {
   std::string kept;
   for (const std::string& line : LinesWithEnds(header)) {
-    if (!line.starts_with("%%staves") && !StartsWithNoCase(line, "%%score")) kept += line;
+    if (line.starts_with("%%staves") || StartsWithNoCase(line, "%%score")) continue;
+    if (line.starts_with("V:")) {
+      const std::string voice = VoiceOfLine(LinesWithoutEnds(line)[0]);
+      bool own = false;
+      for (const std::string& wanted : voices) own = own || voice == wanted;
+      if (!own) continue;
+    }
+    kept += line;
   }
   while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r')) kept.pop_back();
   return kept;
@@ -155,13 +163,13 @@ std::string PartsOfTune(std::string tune, std::optional<int> scale) {
     if (at == std::string::npos) break;
     std::string name = TakeName(tune, at);
     const size_t body = VoiceLine(tune, "1", key == std::string::npos ? 0 : key);
-    const std::string header = PartHeader(tune.substr(firstCr, body - firstCr));
     const bool isAccompaniment = id == accompaniment;
+    std::vector<std::string> voices = {id};
+    if (isAccompaniment && !last.empty()) voices.push_back(last);
+    const std::string header = PartHeader(tune.substr(firstCr, body - firstCr), voices);
     if (name.empty()) name = isAccompaniment ? "Accompaniment" : "Part " + id;
     output += "X:" + std::to_string(part++) +
               ReplaceAll(header, std::string(1, kPlaceholder), name, true) + "\r\n%%newpage 1\r\n";
-    std::vector<std::string> voices = {id};
-    if (isAccompaniment && !last.empty()) voices.push_back(last);
     output += BlocksOf(tune.substr(body), voices, isAccompaniment);
   }
   return output;

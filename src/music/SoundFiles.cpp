@@ -100,6 +100,25 @@ bool ConvertTune() {
   return FileExists(TempMidiFile());
 }
 
+// Runs a converter of ours into the output (an older copy deleted first) with its
+// standard output going to the error file; returns what it wrote there.
+std::string Render(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& output, const std::string& status) {
+  DeleteOldCopy(output);
+  const std::string errorFile = AbcErrorFile();
+  DeleteWorkFile(errorFile);
+  ShowStatus(status);
+  TRunOptions options;
+  options.stdoutFile = NativePath(errorFile);
+  options.workingFolder = NativePath(ExtractFilePath(program));
+  RunToEnd(NativePath(program), arguments, AbcProgramsHelp, options, kRenderSeconds);
+  std::string messages;
+  ReadFileBytes(errorFile, messages);
+  DeleteWorkFile(errorFile);
+  ShowStatus("");
+  return messages;
+}
+
 void OfferToHear(const std::string& path) {
   if (AskYesNo(path + " created.\rWould you like to hear it?")) ShellOpen(path);
 }
@@ -164,25 +183,14 @@ void CreateWAVClick(const std::string& sender) {
     output = AskSaveAsName("WAV|*.wav;*.WAV|All files|*.*", ".wav");
     if (output.empty()) Abort();
   }
-  DeleteOldCopy(output);
-  const std::string errorFile = AbcErrorFile();
-  DeleteWorkFile(errorFile);
-
-  ShowStatus("Converting MIDI to Wav");
-  TRunOptions options;
-  options.stdoutFile = NativePath(errorFile);
-  options.workingFolder = NativePath(ExtractFilePath(program));
-  RunToEnd(NativePath(program),
-           {NativePath(TempMidiFile()), "-A", "110", "-Ow", "-o", NativePath(output), "-c",
-            NativePath(config)},
-           AbcProgramsHelp, options, kRenderSeconds);
-  std::string messages;
-  if (ReadFileBytes(errorFile, messages)) {
+  const std::string messages = Render(program,
+                                      {NativePath(TempMidiFile()), "-A", "110", "-Ow", "-o",
+                                       NativePath(output), "-c", NativePath(config)},
+                                      output, "Converting MIDI to Wav");
+  if (!messages.empty()) {
     ReadList = LinesWithoutEnds(TimidityNote + Utf8ToAnsi(messages));
     ShowReportViewer();
   }
-  DeleteWorkFile(errorFile);
-  ShowStatus("");
   if (!FileExists(output)) {
     ShowMsg("Creation of " + output + " failed.");
     Abort();
@@ -196,22 +204,10 @@ void CreateMP3Click() {
   CreateWAVClick("");
   const std::string output = AskSaveAsName("MP3|*.mp3;*.MP3|All files|*.*", ".mp3");
   if (output.empty()) Abort();
-  DeleteOldCopy(output);
-  const std::string errorFile = AbcErrorFile();
-  DeleteWorkFile(errorFile);
-
-  ShowStatus("Converting Wav to MP3");
-  TRunOptions options;
-  options.stdoutFile = NativePath(errorFile);
-  options.workingFolder = NativePath(ExtractFilePath(program));
-  RunToEnd(NativePath(program),
-           {NativePath(TempWavFile()), "--scale", "2.5", "-V2", NativePath(output)},
-           AbcProgramsHelp, options, kRenderSeconds);
+  const std::string messages =
+      Render(program, {NativePath(TempWavFile()), "--scale", "2.5", "-V2", NativePath(output)},
+             output, "Converting Wav to MP3");
   CloseReportViewer();
-  std::string messages;
-  ReadFileBytes(errorFile, messages);
-  DeleteWorkFile(errorFile);
-  ShowStatus("");
   if (messages.size() > 20) {
     ReadList = LinesWithoutEnds(Utf8ToAnsi(messages));
     ShowToolErrors();
@@ -243,9 +239,13 @@ void ABCBtnClick() {
     ShowMsg("Could not run Midi2ABC.exe");
     Abort();
   }
-  WaitForLastProgram();
+  const int exitCode = WaitForLastProgram();
   // The tab keeps its MIDI document unless the ABC file is really there.
-  WaitForOutputFile(NativePath(output));
+  std::string converted;
+  if (exitCode != 0 || !ReadFileBytes(output, converted) || converted.empty()) {
+    DeleteWorkFile(output);
+    ShowErrorAndAbort("Creation of " + output + " failed.");
+  }
   CurrentFileName = output;
   CurrentExt = ".ABC";
   OpenBySenderHook("Reload");

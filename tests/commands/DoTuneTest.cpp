@@ -62,7 +62,7 @@ const char kTune[] = "X:1\nT:Found Here\nM:4/4\nL:1/8\nK:G\nGABc dedB|\n";
 
 TEST_F(DoTuneTest, TheAbcFileComesBeforeTheTextFileAndLineFeedsDoNotMatter) {
   Write("b.txt", kTune);
-  Write("c.ABC", std::string("X:1\nT:Other\nK:G\nabc|\n\n") + kTune);
+  Write("c.ABC", "X:1\nT:Other\nK:G\nabc|\n\nX:2\nT:Found Here\nM:4/4\nL:1/8\nK:G\nGABc dedB|\n");
   Write("a.abc", "X:1\nT:Found Here too\nK:G\nabc|\n");
   EXPECT_TRUE(DoTune("/T " + folder + "|Found Here"));
   EXPECT_TRUE(Dialogs().Texts().empty());

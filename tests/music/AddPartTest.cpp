@@ -12,6 +12,7 @@
 #include "music/AbcTestSupport.h"
 #include "music/AbcWorkFiles.h"
 #include "music/AddPart.h"
+#include "music/MusicToolTest.h"
 #include "music/ScoreCommands.h"
 #include "platform/Launcher.h"
 #include "platform/Processes.h"
@@ -77,23 +78,14 @@ TEST(AddPartTest, RestLinesKeepTheBarsAndTheirLengths) {
             MessageText("Unexpected character\rh\rin column 4 of line 3 of this tune:\rAB h|"));
 }
 
-class AddPartRealTest : public ::testing::Test {
+class AddPartRealTest : public MusicToolTest {
  protected:
+  AddPartRealTest() : MusicToolTest("addpart/") {}
   void SetUp() override {
-    OpenSettings();
+    MusicToolTest::SetUp();
     InstallScoreCommands();
     InstallAddPartCommands();
-    SetShellOpener([this](const std::string& target) {
-      opened_.push_back(target);
-      return true;
-    });
-    folder_ = TestHome() + "addpart/";
-    fs::create_directories(folder_);
   }
-  void TearDown() override { ResetProcesses(); }
-
-  std::vector<std::string> opened_;
-  std::string folder_;
 };
 
 // The single-voice tunes of the examples with the tunes whose notation the rest

@@ -13,6 +13,7 @@
 #include "music/AbcTools.h"
 #include "music/AbcWorkFiles.h"
 #include "music/Abcm2psMessages.h"
+#include "music/MusicToolTest.h"
 #include "music/PlayTunes.h"
 #include "music/ReportView.h"
 #include "music/SaveAsName.h"
@@ -54,27 +55,13 @@ std::string Quoted(const std::string& path) {
   return "'" + path + "'";
 }
 
-class ScoreOutputTest : public ::testing::Test {
+class ScoreOutputTest : public MusicToolTest {
  protected:
+  ScoreOutputTest() : MusicToolTest("scores/") {}
   void SetUp() override {
-    OpenSettings();
+    MusicToolTest::SetUp();
     InstallScoreCommands();
-    SetShellOpener([this](const std::string& target) {
-      opened_.push_back(target);
-      return true;
-    });
-    folder_ = TestHome() + "scores/";
-    fs::create_directories(folder_);
     DeleteWorkFile(AbcPdfFile());
-  }
-  void TearDown() override { ResetProcesses(); }
-
-  // The tune becomes the current, saved ABC document.
-  void Open(const std::string& tune, size_t caret = 0, const std::string& name = "Tunes.abc") {
-    const std::string path = folder_ + name;
-    ASSERT_TRUE(WriteFileBytes(path, Crlf(tune)));
-    OpenDocument(Crlf(tune), caret, path).SetModified(false);
-    IsAbc = true;
   }
 
   static std::string PdfInfo(const std::string& pdf) {
@@ -83,9 +70,6 @@ class ScoreOutputTest : public ::testing::Test {
   static std::string PdfText(const std::string& pdf) {
     return ProgramOutput("pdftotext -q " + Quoted(NativePath(pdf)) + " -");
   }
-
-  std::string folder_;
-  std::vector<std::string> opened_;
 };
 
 TEST_F(ScoreOutputTest, ShowScoreAllOfTheSampleFileMakesAPageForEachPageOfTunes) {

@@ -10,6 +10,7 @@
 #include "music/AbcOptions.h"
 #include "music/AbcTestSupport.h"
 #include "music/AbcWorkFiles.h"
+#include "music/MusicToolTest.h"
 #include "music/ScoreCommands.h"
 #include "music/ScoreOutput.h"
 #include "music/ScoreParts.h"
@@ -110,29 +111,13 @@ TEST(ScorePartsTest, ChordsBelowSetsBassNotesUnderTheChord) {
   }
 }
 
-class ScorePartsRealTest : public ::testing::Test {
+class ScorePartsRealTest : public MusicToolTest {
  protected:
+  ScorePartsRealTest() : MusicToolTest("parts/") {}
   void SetUp() override {
-    OpenSettings();
+    MusicToolTest::SetUp();
     InstallScoreCommands();
-    SetShellOpener([this](const std::string& target) {
-      opened_.push_back(target);
-      return true;
-    });
-    folder_ = TestHome() + "parts/";
-    fs::create_directories(folder_);
   }
-  void TearDown() override { ResetProcesses(); }
-
-  void Open(const std::string& text, const std::string& name = "Tunes.abc") {
-    const std::string path = folder_ + name;
-    ASSERT_TRUE(WriteFileBytes(path, Crlf(text)));
-    OpenDocument(Crlf(text), 0, path).SetModified(false);
-    IsAbc = true;
-  }
-
-  std::string folder_;
-  std::vector<std::string> opened_;
 };
 
 TEST_F(ScorePartsRealTest, BFlatAndViolaPartsOfARealTune) {

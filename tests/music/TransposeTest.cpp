@@ -11,6 +11,7 @@
 #include "music/AbcTranspose.h"
 #include "music/AbcWorkFiles.h"
 #include "music/ExtractParts.h"
+#include "music/MusicToolTest.h"
 #include "music/ScoreCommands.h"
 #include "music/TransposeCommands.h"
 #include "platform/Launcher.h"
@@ -96,26 +97,17 @@ TEST(TransposeTest, TheKeyLineLosesMaj) {
   EXPECT_EQ(Lf(minor), "X:1\nK:Em\n");
 }
 
-class TransposeRealTest : public ::testing::Test {
+class TransposeRealTest : public MusicToolTest {
  protected:
+  TransposeRealTest() : MusicToolTest("transpose/") {}
   void SetUp() override {
-    OpenSettings();
+    MusicToolTest::SetUp();
     MainMenu().SetChecked("ValSave", false);  // saving before a transposition only saves
     InstallScoreCommands();
     InstallTransposeCommands();
-    SetShellOpener([this](const std::string& target) {
-      opened_.push_back(target);
-      return true;
-    });
-    folder_ = TestHome() + "transpose/";
-    fs::create_directories(folder_);
   }
-  void TearDown() override { ResetProcesses(); }
-
   void Open(const std::string& text, const std::string& name) {
-    ASSERT_TRUE(WriteFileBytes(folder_ + name, Crlf(text)));
-    OpenDocument(Crlf(text), 0, folder_ + name).SetModified(false);
-    IsAbc = true;
+    MusicToolTest::Open(text, 0, name);
   }
   // The music lines of the document (not fields or comments).
   static std::vector<std::string> MusicLines() {
@@ -130,9 +122,6 @@ class TransposeRealTest : public ::testing::Test {
     Dialogs().AnswerText(std::to_string(semitones));
     ASSERT_TRUE(MainMenu().Click("Transpose"));
   }
-
-  std::string folder_;
-  std::vector<std::string> opened_;
 };
 
 TEST_F(TransposeRealTest, UpAndDownAgainGivesTheMusicOfNoTransposition) {

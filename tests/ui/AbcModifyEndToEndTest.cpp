@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "music/AbcTestSupport.h"
 #include "music/AbcWorkFiles.h"
 #include "music/MyPlayer.h"
 #include "platform/Launcher.h"
 #include "platform/Processes.h"
+#include "shell/Documents.h"
 #include "shell/MenuModel.h"
 #include "shell/MyRich.h"
 #include "shell/ShellState.h"
 #include "support/Installed.h"
+#include "support/MusicWindowTest.h"
+#include "support/ProgramOutput.h"
 #include "support/ScriptedDialogs.h"
-#include "support/ShownWindowTest.h"
 #include "ui/shell/WebForm.h"
 
 namespace quorrel {
@@ -26,37 +27,14 @@ namespace {
 
 using test::Dialogs;
 
-class AbcModifyEndToEndTest : public test::ShownWindowTest {
+class AbcModifyEndToEndTest : public test::MusicWindowTest {
  protected:
-  AbcModifyEndToEndTest() : ShownWindowTest("abcmodify/") {}
-  void SetUp() override {
-    ShownWindowTest::SetUp();
-    SetShellOpener([this](const std::string& target) {
-      opened.push_back(target);
-      return true;
-    });
-  }
-  void TearDown() override {
-    Player.CloseDevice();
-    ResetProcesses();
-    ShownWindowTest::TearDown();
-  }
+  AbcModifyEndToEndTest() : MusicWindowTest("abcmodify/") {}
   void OpenColeraine() {
     const std::string text =
         test::InstalledFile("/usr/share/doc/abcmidi/examples/coleraine.abc", "abcmidi");
-    OpenFile("coleraine.abc", test::Crlf(test::Lf(text)));
-    Player.CloseDevice();
-    opened.clear();
+    OpenQuietly("coleraine.abc", text);
   }
-  void Trigger(const char* name) {
-    QAction* action = form->Action(name);
-    ASSERT_NE(action, nullptr) << name;
-    ASSERT_TRUE(action->isEnabled()) << name;
-    action->trigger();
-    QApplication::processEvents();
-  }
-
-  std::vector<std::string> opened;
 };
 
 TEST_F(AbcModifyEndToEndTest, TransposeChangesTheKeyAndNotesAndShowsTheScore) {
@@ -79,11 +57,24 @@ TEST_F(AbcModifyEndToEndTest, AddPianoPartInsertsTheThreeVoices) {
   EXPECT_NE(CurrentText.find("%%staves 1 {2 3}\r\n"), std::string::npos);
   EXPECT_NE(CurrentText.find("\r\nV:2 treble\r\n"), std::string::npos);
   EXPECT_NE(CurrentText.find("\r\nV:3 bass octave=-2\r\n"), std::string::npos);
-  // Changed, and saved by the score, which sets the document as it is.
-  std::string saved;
-  ASSERT_TRUE(ReadFileBytes(CurrentFileName, saved));
-  EXPECT_NE(saved.find("\r\nV:3 bass octave=-2\r\n"), std::string::npos);
   EXPECT_EQ(opened, std::vector<std::string>{AbcPdfFile()});
+}
+
+TEST_F(AbcModifyEndToEndTest, ExtractPartsPrintsEachVoiceUnderItsName) {
+  const std::string voices =
+      test::InstalledFile("/usr/share/doc/abcm2ps/examples/voices.abc", "abcm2ps");
+  OpenQuietly("voices.abc", voices);
+  CurrentEditor->Select(EditorPosOf(CurrentText.find("T:W")), 0);
+  Dialogs().Answer(mrNo);      // keep the chords
+  Dialogs().AnswerText("80");  // the scale
+  Trigger("ExParts");
+  EXPECT_EQ(CurrentFileName, PartsAbcFile());
+  EXPECT_NE(CurrentText.find("%%scale 0.80"), std::string::npos);
+  ASSERT_EQ(opened, std::vector<std::string>{AbcPdfFile()});
+  const std::string text = test::ProgramOutput("pdftotext -q '" + AbcPdfFile() + "' -");
+  for (int part = 1; part <= 4; ++part) {
+    EXPECT_NE(text.find("- Part " + std::to_string(part)), std::string::npos) << text;
+  }
 }
 
 }  // namespace

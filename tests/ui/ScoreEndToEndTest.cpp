@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "music/AbcTestSupport.h"
 #include "music/AbcWorkFiles.h"
 #include "music/MyPlayer.h"
 #include "platform/Launcher.h"
@@ -24,8 +23,9 @@
 #include "shell/MenuModel.h"
 #include "shell/ShellState.h"
 #include "support/Installed.h"
+#include "support/MusicWindowTest.h"
+#include "support/ProgramOutput.h"
 #include "support/ScriptedDialogs.h"
-#include "support/ShownWindowTest.h"
 #include "ui/music/PlayerBarForm.h"
 #include "ui/shell/WebForm.h"
 
@@ -36,21 +36,12 @@ using test::Dialogs;
 
 const char kTune[] = "X:1\r\nT:Window Tune\r\nM:4/4\r\nL:1/8\r\nK:G\r\nGABc dedB|dedB dedB|\r\n";
 
-class ScoreEndToEndTest : public test::ShownWindowTest {
+class ScoreEndToEndTest : public test::MusicWindowTest {
  protected:
-  ScoreEndToEndTest() : ShownWindowTest("score/") {}
+  ScoreEndToEndTest() : MusicWindowTest("score/") {}
   void SetUp() override {
-    ShownWindowTest::SetUp();
-    SetShellOpener([this](const std::string& target) {
-      opened.push_back(target);
-      return true;
-    });
+    MusicWindowTest::SetUp();
     DeleteWorkFile(AbcPdfFile());
-  }
-  void TearDown() override {
-    Player.CloseDevice();
-    ResetProcesses();
-    ShownWindowTest::TearDown();
   }
   void Press(int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -59,21 +50,10 @@ class ScoreEndToEndTest : public test::ShownWindowTest {
     QApplication::sendEvent(Editor(), &release);
     QApplication::processEvents();
   }
-  void Trigger(const char* name) {
-    QAction* action = form->Action(name);
-    ASSERT_NE(action, nullptr) << name;
-    ASSERT_TRUE(action->isEnabled()) << name;
-    action->trigger();
-    QApplication::processEvents();
-  }
-
-  std::vector<std::string> opened;
 };
 
 TEST_F(ScoreEndToEndTest, F2ShowsTheScoreAndPrintOfThisTuneMakesTheSame) {
-  OpenFile("window.abc", kTune);
-  Player.CloseDevice();
-  opened.clear();
+  OpenQuietly("window.abc", kTune);
   EXPECT_EQ(form->Action("ShowScore")->shortcut(), QKeySequence(Qt::Key_F2));
   Press(Qt::Key_F2);
   ASSERT_EQ(opened, std::vector<std::string>{AbcPdfFile()});
@@ -90,8 +70,7 @@ TEST_F(ScoreEndToEndTest, F2ShowsTheScoreAndPrintOfThisTuneMakesTheSame) {
 }
 
 TEST_F(ScoreEndToEndTest, EditCodesOpensTheCodesWrittenFirstWhenMissing) {
-  OpenFile("codes.abc", kTune);
-  Player.CloseDevice();
+  OpenQuietly("codes.abc", kTune);
   DeleteWorkFile(AbcCodesFile());
   Trigger("EditCodes");
   EXPECT_EQ(CurrentFileName, AbcCodesFile());
@@ -100,8 +79,7 @@ TEST_F(ScoreEndToEndTest, EditCodesOpensTheCodesWrittenFirstWhenMissing) {
 }
 
 TEST_F(ScoreEndToEndTest, ImagesOfTheTuneReadBack) {
-  OpenFile("image.abc", kTune);
-  Player.CloseDevice();
+  OpenQuietly("image.abc", kTune);
   struct Case {
     const char* item;
     const char* name;
@@ -123,12 +101,13 @@ TEST_F(ScoreEndToEndTest, ImagesOfTheTuneReadBack) {
 TEST_F(ScoreEndToEndTest, TheAbcButtonTurnsThePlayedMidiDocumentIntoAbc) {
   // The MIDI file abc2midi makes of a real tune book, opened and played.
   const std::string demo = "/usr/share/doc/abcmidi/examples/demo.abc";
-  test::RunAbc2midi(test::Crlf(test::Lf(test::InstalledFile(demo, "abcmidi"))));
+  ASSERT_TRUE(test::Installed(demo, "abcmidi"));
+  const std::string made = test::TestHome() + "demo-made.mid";
+  test::ProgramOutput("abc2midi '" + demo + "' 1 -o '" + made + "'");
   std::string midi;
-  ASSERT_TRUE(ReadFileBytes(TempMidiFile(), midi));
+  ASSERT_TRUE(ReadFileBytes(made, midi));
+  TPlayerBar* bar = InstallPlayerBar(form.get());
   OpenFile("demo.mid", midi);
-  auto* bar = form->findChild<TPlayerBar*>();
-  ASSERT_NE(bar, nullptr);
   QToolButton* abc = bar->Button("ABCBtn");
   ASSERT_TRUE(abc->isVisible());
 
@@ -138,7 +117,8 @@ TEST_F(ScoreEndToEndTest, TheAbcButtonTurnsThePlayedMidiDocumentIntoAbc) {
   abc->click();
   QApplication::processEvents();
   EXPECT_EQ(CurrentFileName, path);
-  ASSERT_FALSE(Dialogs().Calls().empty());
+  EXPECT_EQ(Dialogs().UncentredTexts(),
+            std::vector<std::string>{"Creation of " + TempFolder() + "demo.abc failed."});
 
   ASSERT_TRUE(WriteFileBytes(path, midi));
   abc->click();

@@ -27,11 +27,12 @@
 #include "platform/Paths.h"
 #include "platform/Processes.h"
 #include "shell/DBoxUnit.h"
+#include "shell/Documents.h"
 #include "shell/MenuModel.h"
 #include "shell/ShellState.h"
 #include "support/Installed.h"
+#include "support/MusicWindowTest.h"
 #include "support/ScriptedDialogs.h"
-#include "support/ShownWindowTest.h"
 #include "support/TestEnvironment.h"
 #include "ui/music/FiltForm.h"
 #include "ui/shell/WebForm.h"
@@ -47,35 +48,10 @@ const char kBook[] =
     "X:2\r\nT:Cut Reel\r\nM:C|\r\nL:1/8\r\nK:D\r\nDEFG ABcd|\r\n\r\n"
     "X:3\r\nT:Odd One\r\nM:7/8\r\nL:1/8\r\nK:A\r\nABcdefg|\r\n";
 
-class TuneBookEndToEndTest : public test::ShownDesktopWindowTest {
+class TuneBookEndToEndTest : public test::MusicWindowTest {
  protected:
-  TuneBookEndToEndTest() : ShownDesktopWindowTest("tunebook/") {}
-  void SetUp() override {
-    ShownDesktopWindowTest::SetUp();
-    SetShellOpener([this](const std::string& target) {
-      opened.push_back(target);
-      return true;
-    });
-  }
-  void TearDown() override {
-    Player.CloseDevice();
-    ResetProcesses();
-    ShownDesktopWindowTest::TearDown();
-  }
-  void OpenBook() {
-    OpenFile("book.abc", kBook);
-    Player.CloseDevice();
-    opened.clear();
-  }
-  void Trigger(const char* name) {
-    QAction* action = form->Action(name);
-    ASSERT_NE(action, nullptr) << name;
-    ASSERT_TRUE(action->isEnabled()) << name;
-    action->trigger();
-    QApplication::processEvents();
-  }
-
-  std::vector<std::string> opened;
+  TuneBookEndToEndTest() : MusicWindowTest("tunebook/") {}
+  void OpenBook() { OpenQuietly("book.abc", kBook); }
 };
 
 TEST_F(TuneBookEndToEndTest, AnalyseWritesTheReportAndOpensIt) {
@@ -99,10 +75,9 @@ TEST_F(TuneBookEndToEndTest, AddRhythmMarksTheTunesItKnowsAndSaysWhichItDoesNot)
 }
 
 TEST_F(TuneBookEndToEndTest, ListRhythmsReportsTheTunesOfTheRhythmChosen) {
-  OpenFile("rhythms.abc",
-           "X:1\r\nT:A\r\nR:Jig\r\nK:G\r\nabc|\r\nX:2\r\nT:B\r\nR:Jig\r\nK:G\r\nabc|\r\n"
-           "X:3\r\nT:C\r\nK:G\r\nabc|\r\n");
-  Player.CloseDevice();
+  OpenQuietly("rhythms.abc",
+              "X:1\r\nT:A\r\nR:Jig\r\nK:G\r\nabc|\r\nX:2\r\nT:B\r\nR:Jig\r\nK:G\r\nabc|\r\n"
+              "X:3\r\nT:C\r\nK:G\r\nabc|\r\n");
   Dialogs().AnswerPick("Jig   (2 tunes)");
   Trigger("ListRhythms");
   ASSERT_EQ(Dialogs().PickCalls().size(), 1u);
@@ -118,7 +93,7 @@ TEST_F(TuneBookEndToEndTest, FilterTunesShowsTheTunesThatPass) {
   OpenBook();
   InstallFiltForm();
   QTimer::singleShot(0, [] {
-    auto* filter = qobject_cast<TFiltForm*>(QApplication::activeModalWidget());
+    auto* filter = dynamic_cast<TFiltForm*>(QApplication::activeModalWidget());
     ASSERT_NE(filter, nullptr);
     filter->FiltMemo->setPlainText("L:1/8\nNot reel\n");
     filter->findChild<QPushButton*>("GoBtn")->click();
