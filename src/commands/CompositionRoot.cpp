@@ -3,8 +3,8 @@
 #include <string>
 
 #include "commands/AbcEditCommands.h"
-#include "commands/AddPartCommand.h"
 #include "commands/Activation.h"
+#include "commands/AddPartCommand.h"
 #include "commands/BuildCommands.h"
 #include "commands/ColourCommands.h"
 #include "commands/ClipboardCommands.h"
