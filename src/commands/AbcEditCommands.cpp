@@ -63,14 +63,6 @@ TTuneAtCaret TuneSections(TMyRich& editor) {
   return at;
 }
 
-// The editor's text replaced as an edit of the user's: the document is changed.
-void SetChangedText(TMyRich& editor, const std::string& text) {
-  editor.SetText(text);
-  editor.SetModified(true);
-  DocModified = true;
-  GetEditorText();
-}
-
 void SameClick() {
   if (!CurrentEditor) return;
   if (!IsAbc) {
@@ -190,6 +182,13 @@ void NewTuneClick() {
   TuneStart = 1;
   const bool broken = tune.find_first_of("<>") != std::string::npos;
   if (broken && !ContainsNoCase(tune, "MIDI RATIO")) OfferMidiRatio();
+}
+
+void SetChangedText(TMyRich& editor, const std::string& text) {
+  editor.SetText(text);
+  editor.SetModified(true);
+  DocModified = true;
+  GetEditorText();
 }
 
 void InstallAbcEditCommands() {

@@ -4,6 +4,7 @@
 
 #include "commands/AbcEditCommands.h"
 #include "commands/Activation.h"
+#include "commands/AddPartCommand.h"
 #include "commands/BuildCommands.h"
 #include "commands/ClipboardCommands.h"
 #include "commands/ColourCommands.h"
@@ -12,6 +13,7 @@
 #include "commands/ScriptCommands.h"
 #include "commands/EditCommands.h"
 #include "commands/Exit.h"
+#include "commands/ExtractPartsCommand.h"
 #include "commands/FileMenuCommands.h"
 #include "commands/FindClick.h"
 #include "commands/HelpMenuCommands.h"
@@ -29,6 +31,7 @@
 #include "commands/TextInserts.h"
 #include "commands/TextStyles.h"
 #include "commands/TransferCommands.h"
+#include "commands/TuneBookCommands.h"
 #include "commands/ValidateCommands.h"
 #include "commands/ValidateCurrentFile.h"
 #include "commands/ViewCommands.h"
@@ -39,6 +42,9 @@
 #include "edit/SpecialChars.h"
 #include "edit/TwoSpaces.h"
 #include "music/AbcTools.h"
+#include "music/ScoreCommands.h"
+#include "music/SoundFiles.h"
+#include "music/TransposeCommands.h"
 #include "platform/Launcher.h"
 #include "publish/BulkRun.h"
 #include "publish/Connection.h"
@@ -109,6 +115,12 @@ void InstallHandlers() {
   InstallRtfViewCommands();
   InstallAbcToolCommands();
   InstallAbcEditCommands();
+  InstallScoreCommands();
+  InstallSoundFileCommands();
+  InstallTransposeCommands();
+  InstallTuneBookCommands();
+  InstallExtractPartsCommand();
+  InstallAddPartCommands();
   // The ABC menu finds the music programs as it opens.
   MainMenu().SetHandler("ABCMenu", [](const TMenuItem&) { ABCClick(); });
   InstallOpenCommands();

@@ -9,6 +9,7 @@
 #include "commands/FileMenuCommands.h"
 #include "commands/IdleLoop.h"
 #include "commands/OpenDocs.h"
+#include "commands/TuneBookCommands.h"
 #include "commands/OptionsMenu.h"
 #include "commands/SpellCheck.h"
 #include "commands/ValidateCommands.h"
@@ -289,7 +290,9 @@ bool HandleCommandLine() {
     case TStartSwitch::Archive:
       return NotAvailable("Archiving the site (\"/A\")");
     case TStartSwitch::Tune:
-      return NotAvailable("Finding a tune by its title (\"/T\")");
+      if (!DoTune(StartParameters[0])) return false;
+      OpenNamedDocuments(line.namesFrom);
+      return true;
     case TStartSwitch::TuneNoTitle:
       ShowMsg("You need \"quotes\" round the whole paramater string.");
       EndProgram();

@@ -146,9 +146,11 @@ void PlayTune(const std::string& sender) {
   Player.CloseDevice();
   ScoreMessages.clear();
   SplitMarkerExpanded = false;
+  ScoreLinesAdded = 0;
   if (sender == "PlayScore") {
     PSClick(sender);
     SplitMarkerExpanded = false;
+    ScoreLinesAdded = 0;
   }
   if (!AbcOption("IntPlayer")) KillWindowsByTitle("Media Player");
   CurrentCommand = PlayCommand;

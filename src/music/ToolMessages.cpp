@@ -119,7 +119,7 @@ void MapToolMessages(bool computable) {
     } else if (number > n) {
       replacement = "[past end of tune]";
     } else {
-      long line = number - offset - (SplitMarkerExpanded ? 1 : 0);
+      long line = number - offset - (SplitMarkerExpanded ? 1 : 0) - ScoreLinesAdded;
       // A line of the format codes added in front of the tune is no document line.
       replacement = line >= 1 ? std::to_string(line) : "[cannot compute]";
     }

@@ -16,6 +16,7 @@ std::string LastTuneText;
 std::string TuneTitle;
 int ChordLinesRemoved = 0;
 bool SplitMarkerExpanded = false;
+int ScoreLinesAdded = 0;
 bool CheckAllRun = false;
 
 const std::array<const char*, 18> DefaultAbcCodes = {
@@ -140,6 +141,7 @@ void ResetTunePrep() {
   TuneTitle.clear();
   ChordLinesRemoved = 0;
   SplitMarkerExpanded = false;
+  ScoreLinesAdded = 0;
   CheckAllRun = false;
 }
 

@@ -25,6 +25,10 @@ extern int ChordLinesRemoved;
 // The score replaced a split marker by a new "X:1" line: the tool's text has one
 // line more than the document.
 extern bool SplitMarkerExpanded;
+// Lines the score's layout put in front of the tune's music ("Chords below" gives
+// a tune without voices its voice line): the tool's line numbers are that much
+// higher than the document's.
+extern int ScoreLinesAdded;
 // A "Check All" run is going; showing tool messages ends it.
 extern bool CheckAllRun;
 

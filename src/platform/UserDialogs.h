@@ -109,6 +109,14 @@ class TUserDialogs {
     (void)caption, (void)entries, (void)helpContext, (void)chosen;
     return false;
   }
+  // A pop-up menu of the entries at a point of the main window (pixels from its
+  // top left). Returns false when it was closed without a choice; otherwise chosen
+  // holds the entry clicked.
+  virtual bool PopupMenu(const std::vector<std::string>& entries, int x, int y,
+                         std::string& chosen) {
+    (void)entries, (void)x, (void)y, (void)chosen;
+    return false;
+  }
   // The folder chooser, in which folders may be created. Returns false when cancelled.
   virtual bool SelectFolder(const std::string& caption, const std::string& startFolder,
                             std::string& folder) {

@@ -282,7 +282,7 @@ TEST_F(StartUpTest, SwitchesThatEndTheProgram) {
       {{"/T"}, "You need \"quotes\" round the whole paramater string.", false},
       {{"/Q"}, "Quick deletion of back-up files (\"/Q\") is not available yet.", false},
       {{"/A"}, "Archiving the site (\"/A\") is not available yet.", false},
-      {{"/T Kesh"}, "Finding a tune by its title (\"/T\") is not available yet.", false},
+      {{"/T Kesh"}, "\"|\" not found in Parameter", true},
   };
   for (const auto& c : cases) {
     test::ResetAllState();

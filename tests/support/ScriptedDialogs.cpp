@@ -96,6 +96,11 @@ bool ScriptedDialogs::PrintDialog(TPrintTarget& target) {
   return ok;
 }
 
+bool ScriptedDialogs::PopupMenu(const std::vector<std::string>& entries, int x, int y,
+                                std::string& chosen) {
+  return PickList("Pop-up at " + std::to_string(x) + ", " + std::to_string(y), entries, 0, chosen);
+}
+
 bool ScriptedDialogs::PickList(const std::string& caption, const std::vector<std::string>& entries,
                                int helpContext, std::string& chosen) {
   pickCalls_.push_back({caption, entries, helpContext});

@@ -23,6 +23,10 @@ class ScriptedDialogs : public TUserDialogs {
   bool PrintDialog(TPrintTarget& target) override;
   bool PickList(const std::string& caption, const std::vector<std::string>& entries,
                 int helpContext, std::string& chosen) override;
+  // Answered from the pick-list queue; recorded as a pick list captioned
+  // "Pop-up at x, y".
+  bool PopupMenu(const std::vector<std::string>& entries, int x, int y,
+                 std::string& chosen) override;
 
   // Queue the answer (a modal result) to the next question.
   void Answer(int modalResult) { answers_.push_back(modalResult); }

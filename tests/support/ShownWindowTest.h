@@ -5,6 +5,8 @@
 #include <QtCore/qtestsupport_core.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QTabWidget>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +56,14 @@ class ShownWindowTest : public ::testing::Test {
     if (Blinking()) StopBlink(false);
   }
   QWidget* Editor() const { return form->PC()->currentWidget(); }
+  // A menu item chosen as the user chooses it: it must be there and enabled.
+  void Trigger(const char* name) {
+    QAction* action = form->Action(name);
+    ASSERT_NE(action, nullptr) << name;
+    ASSERT_TRUE(action->isEnabled()) << name;
+    action->trigger();
+    QApplication::processEvents();
+  }
 
   std::string site;
   std::unique_ptr<TWebForm> form;

@@ -24,13 +24,6 @@ using test::Dialogs;
 class AbcEditEndToEndTest : public test::ShownWindowTest {
  protected:
   AbcEditEndToEndTest() : ShownWindowTest("abcedit/") {}
-  void Trigger(const char* name) {
-    QAction* action = form->Action(name);
-    ASSERT_NE(action, nullptr) << name;
-    ASSERT_TRUE(action->isEnabled()) << name;
-    action->trigger();
-    QApplication::processEvents();
-  }
 };
 
 TEST_F(AbcEditEndToEndTest, NewAbcDocumentHoldsTheDefaultTune) {

@@ -401,7 +401,6 @@ TEST_F(MenuWalkTest, ItemsWithoutACommandStayGreyed) {
     const char* menu;
     int help;
   } cases[] = {
-      {"EditCodes", "Edit codes", "AbcSettings", 55650},
       {"InsPara", "Paragraph", "TextMenu", 0},
   };
   for (const Case& c : cases) {
@@ -681,9 +680,6 @@ TEST(MenuWalkSourceTest, NoItemRunsAnEmptyBodyOrASlotNothingFills) {
                                 "FoldFormHook(); });")
                    .empty());
   EXPECT_FALSE(sources.DoesNothing("Handle(\"Login\", LoginClick)").empty());
-  // The score is still to be typeset: an item wired to it alone would do nothing.
-  EXPECT_FALSE(
-      sources.DoesNothing("SetHandler(\"X\", [](const TMenuItem&) { PSClick(\"\"); })").empty());
 }
 
 }  // namespace

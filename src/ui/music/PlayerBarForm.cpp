@@ -9,6 +9,7 @@
 
 #include "music/PlayerBar.h"
 #include "music/PlayerSections.h"
+#include "music/SoundFiles.h"
 #include "shell/Commands.h"
 #include "shell/ShellState.h"
 #include "ui/platform/RichEdit.h"
@@ -109,6 +110,7 @@ TPlayerBar::TPlayerBar(QWidget* parent) : QWidget(parent) {
   Connect(Button("Sec0"), "Sec0", Sec0Click);
   Connect(Button("SlowBtn"), "SlowBtn", SlowBtnClick);
   Connect(Button("FastBtn"), "FastBtn", SlowBtnClick);
+  Connect(Button("ABCBtn"), "ABCBtn", ABCBtnClick);
   // A click on the gauge, or on the slider over it, seeks.
   gauge_->installEventFilter(this);
   slider_->installEventFilter(this);

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -15,6 +16,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Help.h"
+#include "shell/DBoxUnit.h"
 #include "ui/shell/DBox3Form.h"
 #include "ui/shell/RepForm.h"
 
@@ -184,6 +186,25 @@ bool TQtDialogs::SelectFolder(const std::string& caption, const std::string& sta
                                                            AnsiToQString(startFolder));
   if (chosen.isEmpty()) return false;
   folder = QStringToAnsi(chosen);
+  return true;
+}
+
+bool TQtDialogs::PopupMenu(const std::vector<std::string>& entries, int x, int y,
+                           std::string& chosen) {
+  QMenu menu;
+  menu.setObjectName("PopupMenu");
+  for (const std::string& entry : entries) {
+    // A "&" in an entry is a character, not an accelerator.
+    menu.addAction(AnsiToQString(EscapeAmpersands(entry)))->setData(AnsiToQString(entry));
+  }
+  QWidget* window = QApplication::activeWindow();
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() == "WebForm") window = top;
+  }
+  const QPoint at = window ? window->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
+  QAction* clicked = menu.exec(at);
+  if (!clicked) return false;
+  chosen = QStringToAnsi(clicked->data().toString());
   return true;
 }
 

@@ -24,6 +24,8 @@ class TQtDialogs : public TUserDialogs {
   // ui/shell/LinkForm.cpp.
   bool PickList(const std::string& caption, const std::vector<std::string>& entries,
                 int helpContext, std::string& chosen) override;
+  bool PopupMenu(const std::vector<std::string>& entries, int x, int y,
+                 std::string& chosen) override;
 };
 
 // A filter as the program writes it ("Pages|*.htm;*.html|All files|*.*") in Qt's

@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "shell/Commands.h"
 #include "shell/ShellState.h"
+#include "ui/music/FiltForm.h"
 #include "ui/music/Mp3Device.h"
 #include "ui/music/PlayerBarForm.h"
 #include "ui/platform/QtDesktop.h"
@@ -102,6 +103,7 @@ int RunProgram(QApplication& app) {
   InstallGotoForm();
   InstallViewForm(webForm);
   InstallPlayerBar(webForm);
+  InstallFiltForm();
   RegisterMp3Device();
   InstallSpellerDialog();
   InstallLinkForm();
