@@ -262,7 +262,10 @@ std::string MultiReplace(std::string_view text, std::string_view finds, std::str
     std::string_view find = takeFirst(finds);
     std::string_view replace = takeFirst(replaces);
     log += "[" + std::string(find) + "]  >  [" + std::string(replace) + "]\r\n";
-    result = ReplaceAll(result, find, replace, caseSensitive);
+    // Most pairs are not in the text: no copy of it for them.
+    if (!find.empty() && FindFrom(find, result, 0, caseSensitive) != std::string_view::npos) {
+      result = ReplaceAll(result, find, replace, caseSensitive);
+    }
     if (finds.empty() != replaces.empty()) {
       ShowErrorAndAbort("MultiReplace must use same number of elements.\r\r" + log);
     }
