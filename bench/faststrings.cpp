@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "RealMaterial.h"
+
 using quorrel::UpperCaseTable;
 
 namespace {
@@ -78,15 +80,11 @@ double Time(F f, size_t& result) {
   return best;
 }
 
-}  // namespace
-
-int main() {
-  const std::string text = LoadText();
-  std::printf("text: %.1f MB\n", text.size() / 1048576.0);
+// Every occurrence of each pattern in the text, by each search.
+void CompareSearches(const std::string& text, const std::vector<std::string>& patterns) {
   std::printf("%-24s %10s %10s %10s %8s %8s\n", "pattern", "PosNoCase", "naive", "std::search",
               "x naive", "x std");
-  for (std::string pat :
-       {"the", "License", "zygote", "WARRANTIES OF MERCHANTABILITY", "</blockquote>"}) {
+  for (const std::string& pat : patterns) {
     size_t a, b, c;
     double ta = Time([&] { return CountPosNoCase(pat, text); }, a);
     double tb = Time([&] { return CountNaive(pat, text); }, b);
@@ -94,6 +92,19 @@ int main() {
     std::printf("%-24.24s %8.1fms %8.1fms %8.1fms %8.2f %8.2f%s\n", pat.c_str(), ta, tb, tc,
                 tb / ta, tc / ta, (a == b && b == c) ? "" : "  COUNTS DIFFER");
   }
+}
+
+}  // namespace
+
+int main() {
+  const std::string text = LoadText();
+  std::printf("text: %.1f MB\n", text.size() / 1048576.0);
+  CompareSearches(text,
+                  {"the", "License", "zygote", "WARRANTIES OF MERCHANTABILITY", "</blockquote>"});
+  // Markup, where the validator's searches look for tags: git's manual pages.
+  const std::string page = bench::GitDocPage(8 * 1024 * 1024);
+  std::printf("git's manual pages: %.1f MB\n", page.size() / 1048576.0);
+  CompareSearches(page, {"<a", "<!--", "<link", "</head", "<!DOCTYPE", "__VIEWSTATE"});
   size_t n;
   double tr = Time([&] { return quorrel::ReplaceAll(text, "the", "THE!", false).size(); }, n);
   std::printf("ReplaceAll the -> THE!: %.1f ms (%zu bytes out)\n", tr, n);

@@ -16,8 +16,8 @@
 #include "shell/MyRich.h"
 #include "shell/Recolour.h"
 #include "shell/RtfView.h"
-#include "shell/ShellState.h"
 #include "shell/Saving.h"
+#include "shell/ShellState.h"
 #include "shell/SiteState.h"
 #include "shell/StatusBar.h"
 #include "validate/TextMarkers.h"
@@ -139,8 +139,7 @@ void Apply(const TValidation& result, const TPage& page, const TEditorBefore& be
       TMyRich& editor = *CurrentEditor;
       editor.SetText(*result.text);
       editor.SetModified(!CheckOnly && (before.modified || *result.text != page.text));
-      DocModified = true;
-      GetEditorText();
+      TakeTextGiven(*result.text);
       KeepCaret(editor, before.caret);
     }
     // A page handed on is marked only by a change of its text.

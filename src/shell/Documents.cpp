@@ -99,6 +99,20 @@ void TakeEditorText(std::string text) {
   DocModified = false;
 }
 
+void TakeTextGiven(const std::string& text) {
+  // (One look for each character: find_first_of would try all three at every byte.)
+  const bool asGiven = IsHtml && !ClosingAll && CurrentEditor && CurrentEditor->PlainText() &&
+                       text.find('\r') == std::string::npos &&
+                       text.find('\x0B') == std::string::npos &&
+                       text.find('\0') == std::string::npos;
+  if (!asGiven) {
+    DocModified = true;
+    GetEditorText();
+    return;
+  }
+  TakeEditorText(text);
+}
+
 std::string TabCaptionFor(const std::string& fileName, int tabWidth, std::string* hint) {
   std::string name = ExtractFileName(fileName);
   size_t dot = name.find('.');

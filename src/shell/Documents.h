@@ -22,6 +22,12 @@ void GetEditorText();
 // mode, every line end already CR LF: the editor reads out exactly that text, so
 // it becomes CurrentText without the read-back.
 void TakeEditorText(std::string text);
+// After the current editor's SetText(text): CurrentText without the read-back
+// where the editor is known to give the text back as it was (an HTML working copy
+// in plain-text mode holding no carriage return, vertical tab or NUL), else read
+// back. A long page is read out of the editor in a fraction of the time a
+// validator takes over it.
+void TakeTextGiven(const std::string& text);
 
 // Puts CurrentText's line ends in the form its type asks: LF in an HTML working
 // copy (except while Close all runs), CR LF in every other text.

@@ -5,6 +5,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "platform/Abort.h"
 #include "platform/CodePage.h"
@@ -66,8 +69,58 @@ bool SameFrom(const char* t, const char* p, size_t k, size_t m) {
 }
 
 // Forward search; 0-based index of the first occurrence at or after from, or npos.
-// Sixteen places are tried at once by their first two characters (either case),
-// so the text goes by at memory speed and only likely places are compared in full.
+// Many places are tried at once by the pattern's first and last characters (either
+// case), so the text goes by at memory speed and only likely places are compared
+// in full. The first and last characters sort out far more places than the first
+// two: in markup "<a" or "<s" stand everywhere, "<" with the pattern's last letter
+// at the right distance seldom does.
+template <bool NoCase>
+size_t SearchTail(const char* t, const char* p, size_t m, size_t i, size_t lastStart,
+                  TBytePair first) {
+  for (; i <= lastStart; ++i) {
+    const unsigned char c = Byte(t[i]);
+    if ((c == first.a || c == first.b) && SameFrom<NoCase>(t + i, p, 1, m)) return i;
+  }
+  return std::string_view::npos;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same sixteen places at a time wider: thirty-two, where the processor has AVX2.
+template <bool NoCase>
+__attribute__((target("avx2"))) size_t SearchAvx2(const char* t, size_t n, const char* p, size_t m,
+                                                  size_t i) {
+  const size_t lastStart = n - m;
+  const TBytePair first = PairOf<NoCase>(p[0]);
+  const TBytePair last = PairOf<NoCase>(p[m - 1]);
+  const __m256i a0 = _mm256_set1_epi8(static_cast<char>(first.a));
+  const __m256i b0 = _mm256_set1_epi8(static_cast<char>(first.b));
+  const __m256i a1 = _mm256_set1_epi8(static_cast<char>(last.a));
+  const __m256i b1 = _mm256_set1_epi8(static_cast<char>(last.b));
+  // Bytes i .. i + m + 30 are read: the last character of the thirty-second place.
+  while (i + m + 31 <= n) {
+    const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
+    const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i + m - 1));
+    const __m256i hits =
+        _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v0, a0), _mm256_cmpeq_epi8(v0, b0)),
+                         _mm256_or_si256(_mm256_cmpeq_epi8(v1, a1), _mm256_cmpeq_epi8(v1, b1)));
+    unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hits));
+    while (mask != 0) {
+      const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+      if (SameFrom<NoCase>(t + at, p, 1, m - 1)) return at;
+      mask &= mask - 1;
+    }
+    i += 32;
+  }
+  return SearchTail<NoCase>(t, p, m, i, lastStart, first);
+}
+
+// (Read once; a search before it is set takes the path every processor has.)
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 template <bool NoCase>
 size_t Search(std::string_view pattern, std::string_view text, size_t from) {
   const size_t m = pattern.size();
@@ -75,38 +128,35 @@ size_t Search(std::string_view pattern, std::string_view text, size_t from) {
   if (m == 0 || m > n || from > n - m) return std::string_view::npos;
   const char* p = pattern.data();
   const char* t = text.data();
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (kHasAvx2) return SearchAvx2<NoCase>(t, n, p, m, from);
+#endif
   const size_t lastStart = n - m;
   const TBytePair first = PairOf<NoCase>(p[0]);
-  const TBytePair second = PairOf<NoCase>(m > 1 ? p[1] : p[0]);
   size_t i = from;
 #ifdef __SSE2__
+  const TBytePair last = PairOf<NoCase>(p[m - 1]);
   const __m128i a0 = _mm_set1_epi8(static_cast<char>(first.a));
   const __m128i b0 = _mm_set1_epi8(static_cast<char>(first.b));
-  const __m128i a1 = _mm_set1_epi8(static_cast<char>(second.a));
-  const __m128i b1 = _mm_set1_epi8(static_cast<char>(second.b));
-  // Bytes i .. i + 16 are read: the second character of the sixteenth place.
-  while (i + 17 <= n && i <= lastStart) {
+  const __m128i a1 = _mm_set1_epi8(static_cast<char>(last.a));
+  const __m128i b1 = _mm_set1_epi8(static_cast<char>(last.b));
+  // Bytes i .. i + m + 14 are read: the last character of the sixteenth place.
+  while (i + m + 15 <= n) {
     const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + 1));
-    __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(v0, a0), _mm_cmpeq_epi8(v0, b0));
-    if (m > 1) {
-      hits = _mm_and_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(v1, a1), _mm_cmpeq_epi8(v1, b1)));
-    }
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + m - 1));
+    const __m128i hits =
+        _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(v0, a0), _mm_cmpeq_epi8(v0, b0)),
+                      _mm_or_si128(_mm_cmpeq_epi8(v1, a1), _mm_cmpeq_epi8(v1, b1)));
     unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
     while (mask != 0) {
       const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
-      if (at > lastStart) return std::string_view::npos;
-      if (SameFrom<NoCase>(t + at, p, 2, m)) return at;
+      if (SameFrom<NoCase>(t + at, p, 1, m - 1)) return at;
       mask &= mask - 1;
     }
     i += 16;
   }
 #endif
-  for (; i <= lastStart; ++i) {
-    const unsigned char c = Byte(t[i]);
-    if ((c == first.a || c == first.b) && SameFrom<NoCase>(t + i, p, 1, m)) return i;
-  }
-  return std::string_view::npos;
+  return SearchTail<NoCase>(t, p, m, i, lastStart, first);
 }
 
 size_t FindFrom(std::string_view pattern, std::string_view text, size_t from, bool caseSensitive) {
@@ -212,7 +262,10 @@ std::string MultiReplace(std::string_view text, std::string_view finds, std::str
     std::string_view find = takeFirst(finds);
     std::string_view replace = takeFirst(replaces);
     log += "[" + std::string(find) + "]  >  [" + std::string(replace) + "]\r\n";
-    result = ReplaceAll(result, find, replace, caseSensitive);
+    // Most pairs are not in the text: no copy of it for them.
+    if (!find.empty() && FindFrom(find, result, 0, caseSensitive) != std::string_view::npos) {
+      result = ReplaceAll(result, find, replace, caseSensitive);
+    }
     if (finds.empty() != replaces.empty()) {
       ShowErrorAndAbort("MultiReplace must use same number of elements.\r\r" + log);
     }

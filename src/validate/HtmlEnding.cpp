@@ -111,8 +111,7 @@ void WriteHtmlBack(const THtmlRun& run, const std::string& text) {
   const bool changed = text != run.original;
   editor.SetText(text);
   editor.SetModified(!CheckOnly && (run.wasModified || changed));
-  DocModified = true;
-  GetEditorText();
+  TakeTextGiven(text);
 }
 
 void FinishHtml(THtmlRun& run, const TPage& page, TValidation& result) {
@@ -151,7 +150,7 @@ void FinishHtml(THtmlRun& run, const TPage& page, TValidation& result) {
   if (changed) CompareInputOutput(run.original, run.out);
   HandOverText = run.out;
   if (page.sender == "NoReformat") return;
-  result.text = run.out;
+  result.text = std::move(run.out);
   result.again = changed && !run.serverCheck;
 }
 

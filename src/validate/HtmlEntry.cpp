@@ -53,6 +53,7 @@ size_t FirstEmptyLine(const std::string& text) {
 
 // "<a name=" becomes "<a id=", also where the page breaks the line (or puts more
 // blanks) between the two words, as the walk will write them with one blank.
+// Empty when the page has none: most pages, which need no copy then.
 std::string AnchorNamesToIds(const std::string& text) {
   std::string result;
   size_t from = 0;
@@ -67,7 +68,7 @@ std::string AnchorNamesToIds(const std::string& text) {
     result += "<a id=";
     from = name + 5;
   }
-  if (from == 0) return text;
+  if (from == 0) return "";
   result.append(text, from, std::string::npos);
   return result;
 }
@@ -121,7 +122,7 @@ void HtmlPreEdits(THtmlRun& run) {
   // A protocol-relative source keeps the page's own security: a page served over
   // https would refuse the script or frame of an http address.
   replace("src=\"//", "src=\"https://");
-  if (edit(AnchorNamesToIds(text))) {
+  if (std::string ids = AnchorNamesToIds(text); !ids.empty() && edit(ids)) {
     AskOkHelpCancel("\"<A Name=...\" replaced by \"<A Id=...\".", AnchorIdHelp);
   }
 }

@@ -40,7 +40,12 @@ void DropFinalSlash(std::string& text) {
 bool ReadHtmlTag(THtmlRun& run) {
   const std::string& in = run.in;
   THtmlTag& tag = run.tag;
+  // The text keeps its buffer from tag to tag: most tags are longer than a short
+  // string holds.
+  std::string textBuffer = std::move(tag.text);
   tag = THtmlTag();
+  tag.text = std::move(textBuffer);
+  tag.text.clear();
   tag.start = run.pos;
   run.inTag = true;
   const size_t first = run.pos + 1;
@@ -101,7 +106,7 @@ bool ReadHtmlTag(THtmlRun& run) {
     }
     ++i;
   }
-  tag.text = in.substr(first, i - first);
+  tag.text.assign(in, first, i - first);
   tag.end = i + 1;
   if (name.empty()) {
     HtmlError("</> is not a valid tag");

@@ -132,14 +132,22 @@ size_t PlainTextRun(THtmlRun& run) {
   std::string& out = run.out;
   size_t i = run.pos;
   bool rowText = false;
-  while (i < in.size()) {
-    if (in[i] == ' ') {
+  // (Read once: the loop below goes by every character of the text.)
+  const char* const text = in.data();
+  const size_t size = in.size();
+  const unsigned char serverFirst =
+      run.serverStart.empty() ? '<' : static_cast<unsigned char>(run.serverStart[0]);
+  while (i < size) {
+    if (text[i] == ' ') {
       if (out.empty() || (out.back() != ' ' && out.back() != '\n')) out += ' ';
       ++i;
       continue;
     }
     size_t end = i;
-    while (end < in.size() && IsPlainText(run, in[end])) ++end;
+    while (end < size && kPlainText[static_cast<unsigned char>(text[end])] &&
+           static_cast<unsigned char>(text[end]) != serverFirst) {
+      ++end;
+    }
     if (end == i) break;
     if (!rowText) {
       RowText(run, static_cast<unsigned char>(in[i]));

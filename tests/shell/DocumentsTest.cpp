@@ -87,6 +87,11 @@ TEST_F(DocumentsTest, WorkingCopyHasTheLineEndsOfItsType) {
       {true, false, "a\r\nb", "a\nb\r\n"},
       {true, false, "a\r\nb\r\n", "a\nb\n"},
       {true, true, "a\r\nb\r\n", "a\r\nb\r\n"},
+      {true, false, "a\nb\n", "a\nb\n"},
+      {true, false, "a\nb", "a\nb\r\n"},
+      {true, false, "a\rb\n", "a\nb\n"},  // a lone CR is a line end in the editor
+      {true, true, "a\nb\n", "a\r\nb\r\n"},
+      {false, false, "a\nb\n", "a\r\nb\r\n"},
       {false, false, "", ""},
       {true, false, "", ""},
   };
@@ -98,6 +103,13 @@ TEST_F(DocumentsTest, WorkingCopyHasTheLineEndsOfItsType) {
     ClosingAll = c.closingAll;
     DocModified = true;
     GetEditorText();
+    EXPECT_EQ(CurrentText, c.workingCopy) << c.editorText;
+    EXPECT_FALSE(DocModified);
+    // A validator's text given to the editor becomes the same working copy, read
+    // back or not.
+    CurrentText = "stale";
+    editor.SetText(c.editorText);
+    TakeTextGiven(c.editorText);
     EXPECT_EQ(CurrentText, c.workingCopy) << c.editorText;
     EXPECT_FALSE(DocModified);
   }

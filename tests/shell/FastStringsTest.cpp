@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <random>
 
-#include "shell/FastStrings.h"
-#include "shell/ShellState.h"
 #include "platform/Abort.h"
 #include "shell/FastStrings.h"
 #include "shell/ShellState.h"
@@ -118,16 +116,20 @@ TEST(FastStrings, ReplaceAllMatchesNaiveReplaceOnRandomText) {
   }
 }
 
-// The search tries sixteen places at once: every length of text around that block,
-// every start and both kinds of match agree with a plain search.
+// The search tries sixteen or thirty-two places at once by the pattern's first and
+// last characters: every length of text around those blocks, patterns long enough
+// to reach past a block, every start and both kinds of match agree with a plain
+// search.
 TEST(FastStrings, ForwardSearchMatchesNaiveSearchOnRandomText) {
   std::mt19937 rng(7);
   const char alphabet[] = "abAB<\xE9\xC9\xFF\x9F";
   auto fold = [](char c) { return UpperCaseTable[static_cast<unsigned char>(c)]; };
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 20000; ++round) {
     std::string text, pattern;
-    for (int i = 0, n = rng() % 70; i < n; ++i) text += alphabet[rng() % 9];
-    for (int i = 0, n = 1 + rng() % 4; i < n; ++i) pattern += alphabet[rng() % 9];
+    for (int i = 0, n = rng() % 140; i < n; ++i) text += alphabet[rng() % 9];
+    for (int i = 0, n = 1 + rng() % 8; i < n; ++i) pattern += alphabet[rng() % 9];
+    // Long patterns seldom turn up by chance: half the texts hold one somewhere.
+    if (rng() % 2 == 0) text.insert(rng() % (text.size() + 1), pattern);
     const size_t start = 1 + rng() % (text.size() + 2);
     size_t noCase = 0, exact = 0;
     for (size_t i = start - 1; i + pattern.size() <= text.size(); ++i) {

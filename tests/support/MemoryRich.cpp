@@ -11,6 +11,7 @@ namespace {
 
 // Every CR LF, lone CR and lone LF becomes one '\n'.
 std::string ToLineFeeds(const std::string& text) {
+  if (text.find('\r') == std::string::npos) return text;  // most texts: a copy
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -158,6 +159,9 @@ TEST_F(ColourTest, RecolouringChangesOnlyWhatDiffers) {
   Colour(2);
   EXPECT_EQ(Formats(2), "");
   EXPECT_GT(first->lineCount(), 0);
+  // The block whose formats changed is laid out again: without its lines it
+  // would not be drawn at all.
+  EXPECT_GT(edit_.document()->findBlockByNumber(2).layout()->lineCount(), 0);
 }
 
 TEST_F(ColourTest, ALongTextIsColouredNearTheViewFirst) {
@@ -182,6 +186,36 @@ TEST_F(ColourTest, ALongTextIsColouredNearTheViewFirst) {
   edit_.undo();
   EXPECT_EQ(edit_.GetText().substr(0, 10), "<b>x</b>\r\n");
   EXPECT_FALSE(edit_.document()->isUndoAvailable());
+}
+
+// Blocks Qt has not laid out yet take their colours without a layout of their own
+// (which would lay out the whole text before them at once); the layout that
+// reaches them later draws them coloured.
+TEST_F(ColourTest, BlocksColouredBeforeTheirLayoutAreDrawnColoured) {
+  std::string text;
+  for (int i = 0; i < 6000; ++i) text += "<b>x</b>\n";
+  Open("/site/page.htm", text);
+  Colour(1);
+  for (int i = 0; i < 100000 && edit_.ColoursWaiting(); ++i) QApplication::processEvents();
+  ASSERT_FALSE(edit_.ColoursWaiting());
+  edit_.ScrollToBottom();
+  QApplication::processEvents();
+  const QTextBlock last = edit_.document()->lastBlock().previous();
+  const std::string h = Hex(ColourScheme.tags);
+  EXPECT_EQ(Formats(last.blockNumber()), "0+3:" + h + " 4+4:" + h);
+  EXPECT_GT(last.layout()->lineCount(), 0);
+  // The tags at the end of the text are painted in their colour.
+  const QImage image = edit_.viewport()->grab().toImage();
+  const QColor tags = ColourOf(ColourScheme.tags);
+  int tagPixels = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      tagPixels += std::abs(c.red() - tags.red()) < 90 && std::abs(c.green() - tags.green()) < 90 &&
+                   std::abs(c.blue() - tags.blue()) < 90;
+    }
+  }
+  EXPECT_GT(tagPixels, 20);
 }
 
 }  // namespace

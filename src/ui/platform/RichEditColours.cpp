@@ -50,6 +50,14 @@ class TDirtySpan {
   int start_ = -1, end_ = -1;
 };
 
+// Whether Qt has laid the block out. Only such a block needs laying out again
+// after its formats change: the layout of a long text goes on lazily, and takes
+// the formats of the blocks it reaches with it. Marking a block further on dirty
+// would make Qt lay out everything before it at once.
+bool LaidOut(const QTextBlock& block) {
+  return block.layout()->lineCount() > 0;
+}
+
 }  // namespace
 
 void TRichEdit::SetColourRuns(std::vector<TColourRun> runs) {
@@ -145,7 +153,9 @@ void TRichEdit::FormatBlocks(const std::vector<std::pair<size_t, size_t>>& range
       lastBlock = block.blockNumber();
       const size_t start = block.position(), end = start + block.length();
       if (end >= nearFrom && start <= nearTo) {
-        if (FormatBlock(block)) spans.Add(static_cast<int>(start), static_cast<int>(end));
+        const bool laidOut = LaidOut(block);
+        if (FormatBlock(block) && laidOut)
+          spans.Add(static_cast<int>(start), static_cast<int>(end));
       } else if (block.userState() != kWaiting) {
         block.setUserState(kWaiting);
         ++waitingBlocks_;
@@ -174,7 +184,10 @@ void TRichEdit::FormatWaitingBlocks() {
     while (waitingBlocks_ > 0 && seen <= count) {
       if (!block.isValid()) block = doc->begin();
       if (block.userState() == kWaiting) {
-        if (FormatBlock(block)) spans.Add(block.position(), block.position() + block.length());
+        const bool laidOut = LaidOut(block);
+        if (FormatBlock(block) && laidOut) {
+          spans.Add(block.position(), block.position() + block.length());
+        }
         if (++done % 32 == 0 && std::chrono::steady_clock::now() > deadline) break;
       }
       block = block.next();
