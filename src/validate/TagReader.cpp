@@ -275,7 +275,17 @@ bool AnchorWithoutHref(TTagRun& run) {
     TagError(run, 0, "Missing Href attribute");
     return false;
   }
-  tag.text.insert(tag.nameAt + tag.name.size(), " Href=\"#\" ");
+  // The name as the page writes names, and no blank doubled, so that the next check
+  // leaves it alone.
+  const size_t after = tag.nameAt + tag.name.size();
+  std::string inserted = " Href=\"#\"";
+  if (after < tag.text.size() && !Blank(tag.text[after]) && tag.text[after] != '>') {
+    inserted += ' ';
+  }
+  if (tag.name.find(':') == std::string::npos) {
+    CaseName(AttributeNameSpellings, "HREF", CaseRule(run), inserted.data() + 1);
+  }
+  tag.text.insert(after, inserted);
   MarkDocumentChanged();
   return true;
 }

@@ -35,7 +35,6 @@ TEST_F(ValidateTagsEndToEndTest, NamesInMixedCaseAndAnAnchorGivenItsHref) {
   const std::string shown = CurrentEditor->GetText();
   EXPECT_NE(shown.find("<BlockQuote>"), std::string::npos) << shown;
   EXPECT_NE(shown.find("<Table CellPadding=2>"), std::string::npos) << shown;
-  // (The validator's next pass closes up the inserted blank.)
   EXPECT_NE(shown.find("<A Href=\"#\" Class=up>Up</A>"), std::string::npos) << shown;
   EXPECT_EQ(Status(), "  Validated");
   EXPECT_TRUE(CurrentEditor->Modified());

@@ -153,7 +153,14 @@ TEST_F(TagReaderTest, AnAnchorWithoutHref) {
   ASSERT_EQ(checked.boxes.size(), 1u);
   EXPECT_EQ(checked.boxes[0].text, question);
   EXPECT_EQ(checked.boxes[0].helpContext, HrefHelp);
-  EXPECT_EQ(checked.text, Page("<A Href=\"#\"  Class=top>up</A>\n"));
+  EXPECT_EQ(checked.text, Page("<A Href=\"#\" Class=top>up</A>\n"));
+
+  // In an XHTML page the inserted name is written as the page writes names: a second
+  // check leaves it alone.
+  Dialogs().Answer(mrYes);
+  checked = Check(XhtmlPage("<p><a class=\"top\">up</a></p>\n"), "xhtml.htm");
+  EXPECT_EQ(checked.text, XhtmlPage("<p><a href=\"#\" class=\"top\">up</a></p>\n"));
+  EXPECT_EQ(Check(checked.text, "again.htm").text, checked.text);
 
   Dialogs().Answer(mrNo);
   checked = Check(Page("<A class=top>up</A>\n"), "other.htm");
