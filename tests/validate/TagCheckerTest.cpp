@@ -252,12 +252,7 @@ TEST_F(TagCheckerTest, ServerPages) {
     SCOPED_TRACE(c.what);
     const TChecked checked = Check(Page(c.body), c.name);
     EXPECT_EQ(checked.passed, c.passed);
-    if (c.box.empty()) {
-      EXPECT_TRUE(checked.boxes.empty()) << checked.boxes[0].text;
-    } else {
-      ASSERT_EQ(checked.boxes.size(), 1u);
-      EXPECT_EQ(checked.boxes[0].text, c.box);
-    }
+    ExpectBox(checked, c.box);
   }
 }
 

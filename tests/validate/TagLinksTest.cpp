@@ -167,12 +167,10 @@ TEST_F(TagLinksTest, LinkValues) {
     SCOPED_TRACE(c.what);
     const TChecked checked = Check(Page(c.body), c.page);
     EXPECT_EQ(checked.passed, c.box.empty());
+    ExpectBox(checked, c.box);
     if (c.box.empty()) {
-      EXPECT_TRUE(checked.boxes.empty()) << checked.boxes[0].text;
       EXPECT_EQ(checked.text, Page(c.expected.empty() ? c.body : c.expected));
     } else {
-      ASSERT_EQ(checked.boxes.size(), 1u);
-      EXPECT_EQ(checked.boxes[0].text, c.box);
       EXPECT_EQ(checked.caret, CurrentText.find(c.body.substr(c.body.find(' ') + 1, 4)));
     }
   }
@@ -204,13 +202,8 @@ TEST_F(TagLinksTest, References) {
     ValidationPass = c.pass;
     const TChecked checked = Check(Page(c.body));
     EXPECT_EQ(checked.passed, c.box.empty());
-    if (c.box.empty()) {
-      EXPECT_TRUE(checked.boxes.empty()) << checked.boxes[0].text;
-    } else {
-      ASSERT_EQ(checked.boxes.size(), 1u);
-      EXPECT_EQ(checked.boxes[0].text, c.box);
-      EXPECT_EQ(checked.caret, CurrentText.find("Href=\"#"));
-    }
+    ExpectBox(checked, c.box);
+    if (!c.box.empty()) EXPECT_EQ(checked.caret, CurrentText.find("Href=\"#"));
   }
   // "Check references" off: nothing is looked for.
   MainMenu().SetChecked("CheckRefs", false);
@@ -249,12 +242,7 @@ TEST_F(TagLinksTest, IdsAndClasses) {
     SCOPED_TRACE(c.what);
     const TChecked checked = Check(page(c.body), c.page);
     EXPECT_EQ(checked.passed, c.passed);
-    if (c.box.empty()) {
-      EXPECT_TRUE(checked.boxes.empty()) << checked.boxes[0].text;
-    } else {
-      ASSERT_EQ(checked.boxes.size(), 1u);
-      EXPECT_EQ(checked.boxes[0].text, c.box);
-    }
+    ExpectBox(checked, c.box);
   }
   // Validate all stops at the cross-check, without a further word.
   const TChecked all = Check(page("<Div Id=main>a</Div>\n"), "all.htm", ValidateAllCommand);

@@ -34,6 +34,16 @@ struct TChecked {
   size_t caret = 0;
 };
 
+// The checker showed the one box with this text, or none when it is "".
+inline void ExpectBox(const TChecked& checked, const std::string& box) {
+  if (box.empty()) {
+    EXPECT_TRUE(checked.boxes.empty()) << checked.boxes[0].text;
+  } else {
+    ASSERT_EQ(checked.boxes.size(), 1u);
+    EXPECT_EQ(checked.boxes[0].text, box);
+  }
+}
+
 class TagCheckerTest : public ValidationTest {
  protected:
   void SetUp() override {
