@@ -20,6 +20,7 @@
 #include "validate/HtmlTestKit.h"
 #include "validate/StyleBlock.h"
 #include "validate/TagChecker.h"
+#include "validate/ValUnit.h"
 
 namespace quorrel::test {
 namespace {
@@ -84,6 +85,17 @@ bool FoundInPage(const std::string& page, const std::string& box) {
     return n >= 2;
   }
   if (box.find("Blank Href.") != std::string::npos) return PosNoCase("href=\"\"", page) != 0;
+  // A "#" link whose name no NAME= or ID= of the page begins with.
+  const std::string unknown = "Href refers to unknown Id/Name:\r";
+  if (box.starts_with(unknown)) {
+    const std::string name = box.substr(unknown.size());
+    for (const char* attribute : {"id=", "name="}) {
+      for (const char* quote : {"", "\"", "'"}) {
+        if (PosNoCase(attribute + std::string(quote) + name, page) != 0) return false;
+      }
+    }
+    return true;
+  }
   return false;
 }
 
@@ -254,6 +266,33 @@ TEST_F(HtmlRealPagesTest, LibvorbisStyleBlocksReachTheCssValidator) {
   // Two pages of code samples pass "&vi" and "&ov" to functions, unescaped.
   EXPECT_EQ(outcome.refused.size(), 2u);
   EXPECT_GT(blocks, 5);
+}
+
+// Doxygen's pages in a site (with a stand-in for the tabs.css Debian leaves out),
+// checked on a second pass: each "#" link finds its name, except where the page
+// really has no such name.
+TEST_F(HtmlRealPagesTest, DoxygenReferencesFindTheirNames) {
+  Option("CheckH", false);
+  const std::string jack = SiteTestFolder() + "jack/";
+  std::filesystem::remove_all(jack);
+  ASSERT_TRUE(Installed("/usr/share/doc/libjack-dev/HTML", "libjack-dev"));
+  std::filesystem::copy("/usr/share/doc/libjack-dev/HTML", jack);
+  std::ofstream(jack + "tabs.css") << "div.tabs { }\n";
+  int checked = 0;
+  std::vector<std::string> refused;
+  WalkFolder(jack, [&](const std::string& path, const std::string& page, const std::string& out) {
+    ValidationPass = 1;
+    const TChecked second = CheckTags(path, out);
+    ValidationPass = 0;
+    ++checked;
+    if (second.passed) return;
+    const std::string box = second.boxes.empty() ? "" : second.boxes.back();
+    EXPECT_TRUE(FoundInPage(page, box)) << path << ": " << box;
+    refused.push_back(box);
+  });
+  EXPECT_GT(checked, 80);
+  EXPECT_LT(refused.size(), 10u);
+  std::filesystem::remove_all(jack);
 }
 
 // What the tag checker writes of a page parses, with Debian's html5lib, to the same
