@@ -56,6 +56,9 @@ TSpellings Sorted(std::string_view list) {
 }
 
 std::string_view Spelling(std::string_view list, std::string_view upper) {
+  // No listed name is shorter than two letters: "A", "P", "B" and "I", the most
+  // frequent names of all, need no search.
+  if (upper.size() < 2) return {};
   static const TSpellings tags = Sorted(TagNameSpellings);
   static const TSpellings attributes = Sorted(AttributeNameSpellings);
   const TSpellings& spellings = list.data() == TagNameSpellings.data() ? tags : attributes;
