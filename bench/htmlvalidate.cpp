@@ -132,6 +132,21 @@ std::vector<TPageFile> PagesUnder(const std::vector<std::string>& roots) {
   return pages;
 }
 
+// The style sheets under the folders go into the site as they stand beside the pages
+// (F10 reads the first sheet a page links, and refuses a page whose sheet is missing).
+void CopyStyleSheets(const std::vector<std::string>& roots, const std::string& site) {
+  for (const std::string& root : roots) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             root, std::filesystem::directory_options::skip_permission_denied)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".css") continue;
+      const std::filesystem::path to = site + std::filesystem::relative(entry.path(), root).string();
+      std::filesystem::create_directories(to.parent_path());
+      std::filesystem::copy_file(entry.path(), to,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+}
+
 // A folder for the copies that counts as part of a site: beside the program, else
 // in the shared memory folder or the user's cache.
 std::string SiteFolder(const std::string& home) {
@@ -182,6 +197,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "No folder for a site: every candidate counts as outside any site.\n");
     return 1;
   }
+  CopyStyleSheets(roots, site);
   double ours = 0, tidy = 0;
   size_t bytes = 0, counted = 0, oursStopped = 0, tidyFailed = 0;
   std::map<int, size_t> passes;

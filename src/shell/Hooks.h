@@ -76,6 +76,10 @@ inline THook<bool()> ServerConnectedHook;
 inline THook<int64_t(const std::string& serverPath)> ServerFileTimeHook;
 // A server name as the server spells it; "" when the server has no such file.
 inline THook<std::string(const std::string& serverPath)> ServerNameCaseHook;
+// The site's style-sheet check (CheckSelectorList) on the style sheets a page links
+// (full paths, one a line): the "|"-separated "#id" and ".class" names they define,
+// none while the cross-check of ids and classes is off.
+inline THook<std::string(const std::string& sheets)> CheckSelectorListHook;
 // The table editor, to which the HTML validator hands a table of the page: the
 // table as edited, none when the user left it alone.
 inline THook<std::optional<std::string>(const std::string& table)> TableEditorHook;

@@ -18,6 +18,7 @@
 #include "validate/HtmlRun.h"
 #include "validate/HtmlShow.h"
 #include "validate/HtmlSteps.h"
+#include "validate/LinkChecker.h"
 #include "validate/ScriptDelimiters.h"
 #include "validate/TagRun.h"
 #include "validate/ValUnit.h"
@@ -63,6 +64,11 @@ void StartRun(TTagRun& run, const THtmlRun& html) {
   run.checkAmp = Ticked("CheckAmp");
   run.leaveAlone = Ticked("LeaveAlone");
   run.toNDash = Ticked("ToNDash");
+  run.mixedCase = Ticked("MixedCase");
+  run.checkRefs = Ticked("CheckRefs");
+  run.upMenu = CurrentCommand == UpdateMenuCommand;
+  run.pass = ValidationPass;
+  LinkCheckNoRefs = run.noRefs;
 }
 
 // The editor's place of an index into the page: the editor reads each line end out
@@ -122,7 +128,8 @@ void CheckHtmlTags(THtmlRun& html) {
   run.out.swap(spare);
   run.out.clear();
   StartRun(run, html);
-  TagWalk(run);
+  ReadStyleSheets(run);
+  TagWalk(run);  // (after an error in the style sheets only to hand the page back)
   html.out = std::move(run.out);
   spare = std::move(run.text);
 

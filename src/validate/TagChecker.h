@@ -1,6 +1,9 @@
 #pragma once
 // The tag and link checker: the second pass over the HTML validator's output.
 
+#include <string>
+#include <string_view>
+
 namespace quorrel {
 
 struct THtmlRun;
@@ -13,5 +16,13 @@ extern bool TagsPassed;
 // far as it was corrected, with the caret at the error, and the message was shown;
 // errors that end the command at once throw the silent abort.
 void CheckHtmlTags(THtmlRun& run);
+
+// The text of the style sheet that a page checked last linked first; kept while the
+// program runs and read again when the file changes.
+extern std::string CachedStyleSheet;
+
+// Where the selector stands in the style sheet text (letters in any case) at a line
+// start or after a blank, and followed by a blank; npos when nowhere.
+size_t FindCssSelector(std::string_view selector, std::string_view style);
 
 }  // namespace quorrel

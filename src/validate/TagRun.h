@@ -2,12 +2,42 @@
 // One run of the tag checker over a page: the text it corrects in place, the
 // walk's place and state, and what it reads of the page, the command and the
 // options once at the start. Indexes are 0-based.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace quorrel {
+
+// At most this many attributes of a tag are kept.
+constexpr size_t MaxTagAttributes = 50;
+
+// One attribute of the tag being read.
+struct TTagAttribute {
+  std::string name;   // upper case
+  std::string value;  // as written, without its quotes ("" without a value)
+};
+
+// The tag being read. Its text is written afresh as the reader goes, corrected,
+// from its "<" to its ">"; places in the tag are indexes into that text.
+struct TTagRecord {
+  size_t start = 0;   // where its "<" stands in the page
+  size_t end = 0;     // and its ">"
+  size_t readTo = 0;  // the page is taken over into `text` up to here
+  std::string text;
+  std::string name;   // as written (corrected)
+  std::string upper;  // in upper case, without "/"
+  bool closing = false;
+  size_t nameAt = 0;       // where the name stands in `text`
+  size_t classAt = 0;      // where its CLASS attribute's name stands (0: none)
+  size_t attributeAt = 0;  // where the attribute being read begins: the caret after its error
+  std::array<TTagAttribute, MaxTagAttributes> attributes;
+  size_t count = 0;
+};
 
 struct TTagRun {
   explicit TTagRun(std::string page) : text(std::move(page)) {}
@@ -62,6 +92,22 @@ struct TTagRun {
   bool checkAmp = true;
   bool leaveAlone = false;
   bool toNDash = false;
+  bool mixedCase = true;
+
+  // ---- the tag being read ------------------------------------------------------------------
+  TTagRecord tag;
+  std::string scratch;  // the name being read, in upper case
+  std::string value;    // the value of an attribute not kept
+
+  // ---- links, ids and classes ------------------------------------------------------------------
+  bool checkRefs = true;
+  bool upMenu = false;      // the site's menus are updated: links are not looked for
+  int pass = 0;             // the validation pass
+  std::string styleSheets;  // the page's local style sheets, each followed by CR LF
+  std::unordered_set<std::string> definitions;  // the sheets' "#id" and ".class" names
+  std::unordered_set<std::string> ids;          // every ID met, in upper case
+  std::vector<uint32_t> references;  // where "NAME=" and "ID=" values begin, sorted by them
+  bool referencesRead = false;
 };
 
 // The walk from run.pos to the end of the text, or to the first error. At the end of
@@ -80,6 +126,36 @@ size_t OutPlace(TTagRun& run, size_t at);
 // the skip's start) when the text ends first. A PHP page may end anywhere: there the
 // run is not stopped, and the walk meets the end of the text.
 bool AdvanceScan(TTagRun& run);
+
+// A tag at the walk's place, from its "<" to its ">" (the place of the ">"); the
+// walk goes on after it.
+void ReadTag(TTagRun& run, size_t end);
+
+// The value of the current tag's attribute (upper-case name): "" for an attribute
+// without a value, the character 26 when the tag has no such attribute.
+std::string_view AttributeValue(const TTagRun& run, std::string_view name);
+inline constexpr char kNoAttribute = '\x1A';
+inline bool Absent(std::string_view value) {
+  return value.size() == 1 && value[0] == kNoAttribute;
+}
+// Inserts the text into the current tag before its end ("/>" keeps its blank before
+// the "/").
+void InsertIntoTag(TTagRun& run, std::string_view text);
+// The checks of a link, ID or CLASS value of the current tag (`upper` its name in
+// upper case), which may correct the value; false when the run ends.
+bool CheckAttributeValue(TTagRun& run, std::string_view name, std::string_view upper,
+                         std::string& value);
+// The STYLE attribute's "URL(" of the current tag; false when the run ends.
+bool CheckStyleUrl(TTagRun& run);
+// The page's style sheets and what they define (before the walk); false when the
+// run ends.
+bool ReadStyleSheets(TTagRun& run);
+
+// The IMG step on the current tag, its attributes read; false when the run ends.
+bool CheckImageTag(TTagRun& run);
+// The walk ends at an error at a place in the current tag; the page holds the tag
+// as far as it was corrected.
+void TagError(TTagRun& run, size_t at, const std::string& message = "");
 
 // Where nobody is there to read a message (the server window's check, start-up), an
 // error passes the page: then true, with the run ended as passed.

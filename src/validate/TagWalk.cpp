@@ -197,22 +197,6 @@ void Ampersand(TTagRun& run) {
   ++run.pos;
 }
 
-// The name of a tag: after "<" up to a character below "!", "<" or the tag's end,
-// without a final "/".
-std::string_view TagName(const TTagRun& run, size_t end) {
-  size_t stop = run.pos + 1;
-  while (stop < end && static_cast<unsigned char>(run.text[stop]) >= '!' && run.text[stop] != '<') {
-    ++stop;
-  }
-  std::string_view name = std::string_view(run.text).substr(run.pos + 1, stop - run.pos - 1);
-  if (!name.empty() && name.back() == '/') name.remove_suffix(1);
-  return name;
-}
-
-bool SameName(std::string_view name, std::string_view upper) {
-  return name.size() == upper.size() && PosNoCase(upper, name) == 1;
-}
-
 // Where the tag at the walk's place ends (its ">"): server blocks in it are passed
 // whole, and a part opened by a double quote (not after a backslash) or by "'" runs
 // to the same quote. npos, with the run stopped, when it does not end.
@@ -244,18 +228,10 @@ size_t TagEnd(TTagRun& run) {
   return std::string::npos;
 }
 
-// A tag: the walk goes on after it, knowing whether it entered or left a script, a
-// style sheet or preformatted text.
+// A tag: the walk goes on after it.
 void Tag(TTagRun& run) {
   const size_t end = TagEnd(run);
-  if (end == std::string::npos) return;
-  std::string_view name = TagName(run, end);
-  const bool closing = !name.empty() && name[0] == '/';
-  if (closing) name.remove_prefix(1);
-  if (SameName(name, "SCRIPT")) run.inScript = !closing;
-  if (SameName(name, "STYLE")) run.inStyle = !closing;
-  if (SameName(name, "PRE")) run.inPre = !closing;
-  run.pos = end + 1;
+  if (end != std::string::npos) ReadTag(run, end);
 }
 
 // A "<" outside server blocks.

@@ -85,7 +85,7 @@ TEST_F(ValidateAspCommandTest, F10ReindentsTheScriptAndLaysOutThePage) {
                              "' how many\nEnd If\n"),
             std::string::npos)
       << CurrentText;
-  EXPECT_NE(CurrentText.find("<head>\n  <title>Orders</title>\n</head>"), std::string::npos)
+  EXPECT_NE(CurrentText.find("<Head>\n  <Title>Orders</Title>\n</Head>"), std::string::npos)
       << CurrentText;
   EXPECT_EQ(Status(), "  Validated");
   EXPECT_TRUE(Dialogs().Calls().empty());

@@ -141,7 +141,7 @@ TEST_F(TransferEndToEndTest, UploadThisFileSendsTheOpenPageCondensedAndRedatesIt
   EXPECT_EQ(sent, CondensePage(saved));
   EXPECT_GT(std::count(saved.begin(), saved.end(), '\n'), 8);
   EXPECT_EQ(std::count(sent.begin(), sent.end(), '\n'), 1);
-  EXPECT_THAT(sent, ::testing::HasSubstr("<h1>Home</h1><p>Hello there"));
+  EXPECT_THAT(sent, ::testing::HasSubstr("<H1>Home</H1><P>Hello there"));
   EXPECT_EQ(FileAge(page_), FileAge(serverCopy));
   EXPECT_EQ(TabFileAge(), FileAge(serverCopy)) << "no time-stamp question follows";
   EXPECT_FALSE(Uploading);
@@ -432,7 +432,9 @@ TEST_F(TransferEndToEndTest, PanelsShowTheFilesAsTheyAreAfterASaveAndAFailedUplo
   const size_t serverPart = compared.find("Server: ");
   ASSERT_NE(serverPart, std::string::npos) << compared;
   const auto InBody = [] {
-    CurrentEditor->Select(CurrentEditor->OffsetToPos(CurrentEditor->GetText().find("<h1>")), 0);
+    // (The heading is <H1> once a save has validated the page.)
+    const std::string text = CurrentEditor->GetText();
+    CurrentEditor->Select(CurrentEditor->OffsetToPos(PosNoCase("<h1>", text) - 1), 0);
   };
   InBody();
   CurrentEditor->SetSelText("<p>one</p>\r\n<p>two</p>\r\n");

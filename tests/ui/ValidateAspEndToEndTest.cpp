@@ -41,7 +41,7 @@ TEST_F(ValidateAspEndToEndTest, F10ReindentsTheScriptAndLaysOutThePage) {
                       "  End If\r\nNext\r\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("<head>\r\n  <title>Orders</title>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<Head>\r\n  <Title>Orders</Title>"), std::string::npos) << text;
   EXPECT_EQ(Status(), "  Validated");
 }
 

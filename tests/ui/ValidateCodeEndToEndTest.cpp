@@ -111,7 +111,7 @@ TEST_F(ValidateCodeEndToEndTest, F10OnAPhpPageReindentsItsCodeAndRelaysItsHtml) 
   EXPECT_NE(CurrentText.find("<?php\n$open = date('G') > 8;\nif ($open) {\n  echo 'Open';\n}\n?>"),
             std::string::npos)
       << CurrentText;
-  EXPECT_NE(CurrentText.find("<head>\n  <meta charset=\"utf-8\">\n  <title>Shop</title>"),
+  EXPECT_NE(CurrentText.find("<Head>\n  <Meta Charset=\"utf-8\">\n  <Title>Shop</Title>"),
             std::string::npos)
       << CurrentText;
   EXPECT_EQ(Status(), "  Validated");

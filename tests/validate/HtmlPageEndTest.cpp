@@ -55,11 +55,11 @@ const std::string kGenerated =
     "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<meta "
     "name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>T</title>\n"
     "</head>\n<body>\n";
-// The same head as the validator lays it out.
+// The same head as F10 lays it out, with names as the tag checker writes them.
 const std::string kGeneratedLaid =
-    "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n  <meta charset=\"utf-8\">\n  <meta "
-    "name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n  <title>T</title>\n"
-    "</head>\n<body>\n";
+    "<!DOCTYPE html>\n<HTML Lang=en>\n<Head>\n  <Meta Charset=\"utf-8\">\n  <Meta "
+    "Name=viewport Content=\"width=device-width, initial-scale=1\">\n  <Title>T</Title>\n"
+    "</Head>\n<Body>\n";
 
 // Valid pages that generators write, each in its smallest form: they validate, and
 // the second F10 changes nothing and asks nothing.
@@ -71,20 +71,20 @@ TEST_F(HtmlPageEndTest, ValidPagesOfGenerators) {
     std::string result;
   } cases[] = {
       {"a line end before the DOCTYPE", "\n" + kGenerated + "<div>x</div>\n</body>\n</html>\n",
-       kGeneratedLaid + "<div>x</div>\n</body>\n</html>\n"},
+       kGeneratedLaid + "<Div>x</Div>\n</Body>\n</HTML>\n"},
       {"blanks and empty lines before it",
        "  \n \n" + kGenerated + "<div>x</div>\n</body>\n</html>\n",
-       kGeneratedLaid + "<div>x</div>\n</body>\n</html>\n"},
+       kGeneratedLaid + "<Div>x</Div>\n</Body>\n</HTML>\n"},
       {"a definition list in a definition",
        kGenerated +
            "<dl>\n<dt>a</dt>\n<dd>\n<dl>\n<dt>b</dt>\n<dd>c</dd>\n</dl>\n</dd>\n</dl>\n</body>\n"
            "</html>\n",
        kGeneratedLaid +
-           "<dl>\n  <dt>a</dt>\n  <dd>\n    <dl>\n      <dt>b</dt>\n      <dd>c</dd>\n    </dl>\n"
-           "  </dd>\n</dl>\n</body>\n</html>\n"},
+           "<DL>\n  <DT>a</DT>\n  <DD>\n    <DL>\n      <DT>b</DT>\n      <DD>c</DD>\n    </DL>\n"
+           "  </DD>\n</DL>\n</Body>\n</HTML>\n"},
       {"a UTF-8 character with a byte in 128 to 159",
        kGenerated + "<div>a \xE2\x89\xA0 b</div>\n</body>\n</html>\n",
-       kGeneratedLaid + "<div>a \xE2\x89\xA0 b</div>\n</body>\n</html>\n"},
+       kGeneratedLaid + "<Div>a \xE2\x89\xA0 b</Div>\n</Body>\n</HTML>\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,23 +113,22 @@ TEST_F(HtmlPageEndTest, HeadCompletions) {
   } cases[] = {
       {"HTML 5 gets a short character set",
        site5 + "</Head>\n<Body>\n<H1>P</H1>\n</Body>\n</HTML>\n",
-       site5 + "  <meta charset=\"utf-8\">\n  <Meta Name=viewport Content=\"width=device-width, "
+       site5 + "  <Meta Charset=\"utf-8\">\n  <Meta Name=viewport Content=\"width=device-width, "
                "initial-scale=1\">\n</Head>\n<Body>\n<H1>P</H1>\n</Body>\n</HTML>\n"},
       {"HTML 5 with the old character set",
        site5 + "  <meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">\n"
                "  <meta name=\"viewport\" "
                "content=\"width=device-width\">\n</Head>\n<Body>\n<H1>P</H1>\n"
                "</Body>\n</HTML>\n",
-       site5 +
-           "  <meta charset=\"utf-8\">\n  <meta name=\"viewport\" content=\"width=device-width\">\n"
-           "</Head>\n<Body>\n<H1>P</H1>\n</Body>\n</HTML>\n"},
+       site5 + "  <Meta Charset=\"utf-8\">\n  <Meta Name=viewport Content=\"width=device-width\">\n"
+               "</Head>\n<Body>\n<H1>P</H1>\n</Body>\n</HTML>\n"},
       {"A page with its character set", Done("P", "<H1>P</H1>\n"), Done("P", "<H1>P</H1>\n")},
       // An XHTML page's added lines end " />", as the walk lays out its void tags.
       {"XHTML",
        xhtml + "<head>\n  <title>P</title>\n</head>\n<body>\n<h1>P</h1>\n</body>\n</html>\n",
        xhtml + "<head>\n  <title>P</title>\n  <meta http-equiv=\"content-type\" "
-               "content=\"text/html; charset=utf-8\" />\n  <Meta Name=viewport "
-               "Content=\"width=device-width, initial-scale=1\" />\n</head>\n<body>\n<h1>P</h1>\n"
+               "content=\"text/html; charset=utf-8\" />\n  <meta name=\"viewport\" "
+               "content=\"width=device-width, initial-scale=1\" />\n</head>\n<body>\n<h1>P</h1>\n"
                "</body>\n</html>\n"},
   };
   for (const Case& c : cases) {
@@ -150,14 +149,16 @@ TEST_F(HtmlPageEndTest, TheSiteStyleSheetAndGeneratedDocumentation) {
   Open("page.htm", page);
   EXPECT_EQ(Validate(), "");
   EXPECT_EQ(CurrentText,
-            "<HTML Lang=en>\n<Head>\n  <Title>P</Title>\n  <link href=\"style.css\" "
-            "rel=\"stylesheet\">\n  <meta http-equiv=\"content-type\" content=\"text/html; "
+            "<HTML Lang=en>\n<Head>\n  <Title>P</Title>\n  <Link Href=\"style.css\" "
+            "Rel=stylesheet>\n  <Meta HTTP-Equiv=\"content-type\" Content=\"text/html; "
             "charset=utf-8\">\n  <Meta Name=viewport Content=\"width=device-width, "
             "initial-scale=1\">\n</Head>\n<Body>\n<H1>P</H1>\n</Body>\n</HTML>\n");
   // Pages in an "html" folder get no viewport.
   Open("html/doc.htm", ReplaceAll(page, " Lang=en", "", true));
   EXPECT_EQ(Validate(), "");
-  EXPECT_EQ(CurrentText, ReplaceAll(page, " Lang=en", "", true));
+  EXPECT_EQ(CurrentText, "<HTML>\n<Head>\n  <Title>P</Title>\n" +
+                             kMeta.substr(0, kMeta.find('\n') + 1) +
+                             "</Head>\n<Body>\n<H1>P</H1>\n</Body>\n</HTML>\n");
 }
 
 TEST_F(HtmlPageEndTest, FrameErrors) {

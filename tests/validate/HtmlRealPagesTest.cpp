@@ -13,10 +13,14 @@
 
 #include "platform/CodePage.h"
 #include "shell/FastStrings.h"
+#include "support/FtpServer.h"
 #include "support/Installed.h"
+#include "support/ProgramOutput.h"
+#include "support/SiteFolder.h"
 #include "validate/HtmlTestKit.h"
 #include "validate/StyleBlock.h"
 #include "validate/TagChecker.h"
+#include "validate/ValUnit.h"
 
 namespace quorrel::test {
 namespace {
@@ -61,6 +65,38 @@ std::map<std::string, int> OpeningTags(const std::string& text) {
     ++count[UpperCaseAnsi(text.substr(i + 1, end - i - 1))];
   }
   return count;
+}
+
+// Whether what the tag checker refused a page for is in the page: a reference that
+// lacks its semicolon (code samples that do not escape their "&"), an id given twice
+// (letters in any case), an empty link.
+bool FoundInPage(const std::string& page, const std::string& box) {
+  const std::string missing = "Missing semicolon, or \"&\" should be \"&amp;\" in\r";
+  const std::string duplicate = "Duplicate ID:\r";
+  if (box.starts_with(missing)) return page.find(box.substr(missing.size())) != std::string::npos;
+  if (box.starts_with(duplicate)) {
+    const std::string id = box.substr(duplicate.size());
+    size_t n = 0;
+    for (const char* attribute : {"id=\"", "name=\""}) {
+      const std::string written = attribute + id + "\"";
+      for (size_t at = PosNoCase(written, page); at != 0; at = PosNoCase(written, page, at + 1))
+        ++n;
+    }
+    return n >= 2;
+  }
+  if (box.find("Blank Href.") != std::string::npos) return PosNoCase("href=\"\"", page) != 0;
+  // A "#" link whose name no NAME= or ID= of the page begins with.
+  const std::string unknown = "Href refers to unknown Id/Name:\r";
+  if (box.starts_with(unknown)) {
+    const std::string name = box.substr(unknown.size());
+    for (const char* attribute : {"id=", "name="}) {
+      for (const char* quote : {"", "\"", "'"}) {
+        if (PosNoCase(attribute + std::string(quote) + name, page) != 0) return false;
+      }
+    }
+    return true;
+  }
+  return false;
 }
 
 class HtmlRealPagesTest : public HtmlTest {
@@ -133,10 +169,8 @@ class HtmlRealPagesTest : public HtmlTest {
       const TChecked checked = CheckTags(path, once.out);
       if (!checked.passed) {
         const std::string box = checked.boxes.empty() ? "" : checked.boxes.back();
-        const std::string missing = "Missing semicolon, or \"&\" should be \"&amp;\" in\r";
-        EXPECT_EQ(box.find(missing), 0u) << path << ": " << box;
-        EXPECT_NE(page.find(box.substr(missing.size())), std::string::npos) << path << ": " << box;
-        outcome.refused.push_back(path);
+        EXPECT_TRUE(FoundInPage(page, box)) << path << ": " << box;
+        outcome.refused.push_back(path.substr(path.rfind('/') + 1));
       } else {
         const TWalkResult again = WalkPage(checked.text);
         EXPECT_EQ(again.error, "") << path;
@@ -172,7 +206,8 @@ TEST_F(HtmlRealPagesTest, LibxsltXhtmlSite) {
       });
   ASSERT_GT(outcome.pages, 60) << "too few pages from libxslt1-dev";
   EXPECT_GT(outcome.passed, outcome.pages * 9 / 10);
-  EXPECT_TRUE(outcome.refused.empty());
+  // One page links nowhere: <a href="">.
+  EXPECT_EQ(outcome.refused, std::vector<std::string>{"APIchunk6.html"});
   EXPECT_GT(xhtmlPages, 40);
 }
 
@@ -207,7 +242,9 @@ TEST_F(HtmlRealPagesTest, NodejsHtml5Reference) {
     EXPECT_GT(closed, opened) << path << " stopped but closes no row twice";
   }
   EXPECT_EQ(outcome.passed + static_cast<int>(outcome.stopped.size()), outcome.pages);
-  EXPECT_TRUE(outcome.refused.empty());
+  // Two pages give an id twice: errors.html nodejs-error-codes, module.html one in
+  // two letter cases.
+  EXPECT_EQ(outcome.refused, (std::vector<std::string>{"errors.html", "module.html"}));
 }
 
 TEST_F(HtmlRealPagesTest, LibvorbisStyleBlocksReachTheCssValidator) {
@@ -229,6 +266,79 @@ TEST_F(HtmlRealPagesTest, LibvorbisStyleBlocksReachTheCssValidator) {
   // Two pages of code samples pass "&vi" and "&ov" to functions, unescaped.
   EXPECT_EQ(outcome.refused.size(), 2u);
   EXPECT_GT(blocks, 5);
+}
+
+// Doxygen's pages in a site (with a stand-in for the tabs.css Debian leaves out),
+// checked on a second pass: each "#" link finds its name, except where the page
+// really has no such name.
+TEST_F(HtmlRealPagesTest, DoxygenReferencesFindTheirNames) {
+  Option("CheckH", false);
+  const std::string jack = SiteTestFolder() + "jack/";
+  std::filesystem::remove_all(jack);
+  ASSERT_TRUE(Installed("/usr/share/doc/libjack-dev/HTML", "libjack-dev"));
+  std::filesystem::copy("/usr/share/doc/libjack-dev/HTML", jack);
+  std::ofstream(jack + "tabs.css") << "div.tabs { }\n";
+  int checked = 0;
+  std::vector<std::string> refused;
+  WalkFolder(jack, [&](const std::string& path, const std::string& page, const std::string& out) {
+    ValidationPass = 1;
+    const TChecked second = CheckTags(path, out);
+    ValidationPass = 0;
+    ++checked;
+    if (second.passed) return;
+    const std::string box = second.boxes.empty() ? "" : second.boxes.back();
+    EXPECT_TRUE(FoundInPage(page, box)) << path << ": " << box;
+    refused.push_back(box);
+  });
+  EXPECT_GT(checked, 80);
+  EXPECT_LT(refused.size(), 10u);
+  std::filesystem::remove_all(jack);
+}
+
+// What the tag checker writes of a page parses, with Debian's html5lib, to the same
+// elements, attributes and text as what it was given: its changes of case and quotes,
+// and its typography, change how the page is written, never what it says.
+TEST_F(HtmlRealPagesTest, TheTagCheckerKeepsTheElementTree) {
+  Option("CheckH", false);
+  const std::string folder = SiteTestFolder() + "trees/";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::vector<std::string> files;
+  std::vector<std::string> pages;
+  int n = 0;
+  const auto keep = [&](const std::string& path, const std::string&, const std::string& out) {
+    const TChecked checked = CheckTags(path, out);
+    if (!checked.passed) return;
+    for (const std::string* text : {&out, &checked.text}) {
+      const std::string file = folder + std::to_string(n++) + ".html";
+      std::ofstream(file, std::ios::binary) << AnsiToUtf8(*text);
+      files.push_back(file);
+    }
+    pages.push_back(path);
+  };
+  ASSERT_TRUE(Installed("/usr/share/doc/nodejs/api", "nodejs-doc"));
+  ASSERT_TRUE(Installed("/usr/share/doc/libjack-dev/HTML", "libjack-dev"));
+  WalkFolder("/usr/share/doc/nodejs/api", keep);
+  // Debian's JACK pages link tabs.css, which the package leaves out: the copy has one.
+  const std::string jack = folder + "jack/";
+  std::filesystem::copy("/usr/share/doc/libjack-dev/HTML", jack);
+  std::ofstream(jack + "tabs.css") << "div.tabs { }\n";
+  WalkFolder(jack, keep);
+  ASSERT_GT(pages.size(), 100u);
+
+  std::string command = "/usr/bin/python3 " + SupportDir() + "htmltree.py";
+  for (const std::string& file : files) command += " " + file;
+  const std::string trees = ProgramOutput(command);
+  std::vector<std::string> each;
+  for (size_t from = 0, at; (at = trees.find("\f\n", from)) != std::string::npos; from = at + 2) {
+    each.push_back(trees.substr(from, at - from));
+  }
+  ASSERT_EQ(each.size(), files.size()) << "python3-html5lib did not read the pages";
+  for (size_t i = 0; i < pages.size(); ++i) {
+    EXPECT_TRUE(each[2 * i] == each[2 * i + 1])
+        << pages[i] << ": the element tree changed (" << files[2 * i] << ")";
+  }
+  if (!HasFailure()) std::filesystem::remove_all(folder);
 }
 
 }  // namespace

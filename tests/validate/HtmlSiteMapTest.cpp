@@ -103,7 +103,7 @@ TEST_F(HtmlSiteMapTest, AHelpTopicPage) {
   Open("colours.htm", "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">\n" + page);
   EXPECT_EQ(Validate(), "");
   EXPECT_EQ(CurrentText.substr(0, 16), "<!DOCTYPE HTML>\n");
-  EXPECT_NE(CurrentText.find("<Meta Name=\"Keywords\" Content=\"Scheme,Night\">"),
+  EXPECT_NE(CurrentText.find("<Meta Name=Keywords Content=\"Scheme,Night\">"),
             std::string::npos);
   EXPECT_NE(CurrentText.find("<Body>\n<H1>Colours</H1>"), std::string::npos);
   EXPECT_NE(CurrentText.find("Pick one. &nbsp;Or two."), std::string::npos);

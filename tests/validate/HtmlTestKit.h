@@ -63,9 +63,10 @@ inline std::string InPage(const std::string& body) {
   return "<HTML>\n<Head>\n<Title>T</Title>\n</Head>\n<Body>\n" + body + "</Body>\n</HTML>\n";
 }
 
-// The head lines the validator completes a page with.
+// The head lines the validator completes a page with, as the tag checker writes
+// their names.
 inline const std::string kMeta =
-    "  <meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">\n"
+    "  <Meta HTTP-Equiv=\"content-type\" Content=\"text/html; charset=utf-8\">\n"
     "  <Meta Name=viewport Content=\"width=device-width, initial-scale=1\">\n";
 
 // A page in its final layout around a body, with its title.

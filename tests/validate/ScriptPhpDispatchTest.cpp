@@ -51,7 +51,7 @@ TEST_F(ScriptPhpDispatchTest, TwoPassesThePhpReindentedAndTheHtmlRelaid) {
   EXPECT_EQ(ValidationPass, 2);
   EXPECT_TRUE(Dialogs().Calls().empty());
   EXPECT_NE(CurrentText.find(kPhpLaidOut), std::string::npos) << CurrentText;
-  EXPECT_NE(CurrentText.find("<head>\n  <meta charset"), std::string::npos) << CurrentText;
+  EXPECT_NE(CurrentText.find("<Head>\n  <Meta Charset"), std::string::npos) << CurrentText;
   EXPECT_EQ(Status(), "  Validated");
   // A server page's re-laying alone does not make it a changed document.
   EXPECT_FALSE(CurrentEditor->Modified());

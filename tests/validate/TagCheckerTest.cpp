@@ -4,77 +4,12 @@
 // an error (the corrected page, the caret at the error).
 #include <gtest/gtest.h>
 
-#include "platform/Abort.h"
-#include "shell/CommandNames.h"
-#include "shell/FastStrings.h"
-#include "shell/MenuModel.h"
-#include "shell/MyRich.h"
-#include "support/ScriptedDialogs.h"
-#include "validate/HtmlRun.h"
-#include "validate/TagChecker.h"
-#include "validate/ValTestKit.h"
+#include "validate/TagTestKit.h"
 
 namespace quorrel::test {
 namespace {
 
 constexpr int AmpersandHelp = 100750;
-
-std::string Page(const std::string& body) {
-  return "<HTML>\n<Head>\n<Title>t</Title>\n</Head>\n<Body>\n" + body + "</Body>\n</HTML>\n";
-}
-
-// A message box centres a one-line message in 50 places.
-std::string Centred(const std::string& message) {
-  const int n = (50 - static_cast<int>(message.size())) / 2;
-  if (n <= 0 || message.find('\r') != std::string::npos) return message;
-  return std::string(n, ' ') + message + std::string(n, ' ');
-}
-
-struct TChecked {
-  bool passed = false;
-  bool aborted = false;  // the command ended at once
-  std::string text;      // the checker's output
-  std::vector<DialogCall> boxes;
-  size_t caret = 0;
-};
-
-class TagCheckerTest : public ValidationTest {
- protected:
-  void SetUp() override {
-    ValidationTest::SetUp();
-    SetValidatorStandIn(nullptr);
-    IdleReady = true;  // errors are shown once start-up is over
-  }
-  void TearDown() override {
-    for (const char* option : {"ToNDash", "LeaveAlone"}) MainMenu().SetChecked(option, false);
-    MainMenu().SetChecked("CheckAmp", true);
-    ValidationTest::TearDown();
-  }
-
-  // The checker on a page of the site, as the HTML validator hands over its output
-  // (the page is open in the editor as it was before the validator ran).
-  TChecked Check(const std::string& page, const std::string& name = "page.htm",
-                 const std::string& command = "Validate") {
-    Open(name, page);
-    CurrentCommand = command;
-    const size_t shown = Dialogs().Calls().size();
-    THtmlRun run;
-    run.in = run.original = run.out = page;
-    InitHtmlRun(run);
-    TChecked result;
-    try {
-      CheckHtmlTags(run);
-    } catch (const EAbort&) {
-      result.aborted = true;
-    }
-    result.passed = TagsPassed;
-    result.text = run.out;
-    const auto& calls = Dialogs().Calls();
-    result.boxes.assign(calls.begin() + static_cast<long>(shown), calls.end());
-    result.caret = CurrentEditor->SelStart();
-    return result;
-  }
-};
 
 // ---- typography ---------------------------------------------------------------------------
 
@@ -95,17 +30,17 @@ TEST_F(TagCheckerTest, TypographyInProseOnly) {
       {"three dots", "<P>wait... and....</P>\n", "<P>wait&hellip; and&hellip;.</P>\n"},
       {"curly apostrophes", "<P>it\x92s \x91q\x92</P>\n", "<P>it's 'q'</P>\n"},
       {"et cetera", "<P>eggs &c.</P>\n", "<P>eggs &amp;c.</P>\n"},
-      {"preformatted code", "<PRE>a - b f(...args)</PRE>\n", ""},
+      {"preformatted code", "<Pre>a - b f(...args)</Pre>\n", ""},
       {"a style sheet's calc()", "<Style>\np { width: calc(100% - 1rem); }\n</Style>\n", ""},
       {"a script", "<Script>\nx = a - b; f(...args); y = a&c.d;\n</Script>\n", ""},
       {"a quoted phrase", "<P>\"a - b...\"</P>\n", ""},
       {"a comment", "<!-- a - b... -->\n", ""},
-      {"an attribute value", "<IMG Alt=\"a - b...\" Src=\"x.png\">\n", ""},
+      {"an attribute value", "<Img Alt=\"a - b...\" Src=\"x.png\">\n", ""},
       {"a tag with \">\" in a quoted value", "<A Title=\"x > y\" Href=\"#\">a - b</A>\n",
        "<A Title=\"x > y\" Href=\"#\">a &mdash; b</A>\n"},
       {"prose after a script and a PRE",
-       "<Script>\nx = a - b;\n</Script>\n<PRE>a - b</PRE>\n<P>a - b</P>\n",
-       "<Script>\nx = a - b;\n</Script>\n<PRE>a - b</PRE>\n<P>a &mdash; b</P>\n"},
+       "<Script>\nx = a - b;\n</Script>\n<Pre>a - b</Pre>\n<P>a - b</P>\n",
+       "<Script>\nx = a - b;\n</Script>\n<Pre>a - b</Pre>\n<P>a &mdash; b</P>\n"},
       {"a script's closing tag in a string",
        "<Script>\nw(\"</Script>\");\n</Script>\n<P>a - b</P>\n",
        "<Script>\nw(\"</Script>\");\n</Script>\n<P>a &mdash; b</P>\n"},
@@ -123,7 +58,7 @@ TEST_F(TagCheckerTest, TypographyInProseOnly) {
 
 // A page in UTF-8 keeps its characters whole: the bytes of an arrow are not quotes.
 TEST_F(TagCheckerTest, UnicodePagesKeepTheirCharacters) {
-  const std::string head = "<HTML>\n<Head>\n<meta charset=\"utf-8\">\n<Title>t</Title>\n</Head>\n";
+  const std::string head = "<HTML>\n<Head>\n<Meta Charset=\"utf-8\">\n<Title>t</Title>\n</Head>\n";
   const TChecked checked = Check(head +
                                  "<Body>\n<P>a \xE2\x86\x92 b \xE2\x80\x91 \x92"
                                  "c\x92 d\x92\x92</P>\n</Body>\n");
@@ -275,7 +210,7 @@ TEST_F(TagCheckerTest, TheQuoteReplacedIsTheOneThatOpenedTheString) {
 TEST_F(TagCheckerTest, QuotesThatAskNothing) {
   const char* bodies[] = {
       "<P>\"a <B>b</B>\" and \"c\"</P>\n",  // closed on their line
-      "<PRE>say \"hi\nthere</PRE>\n",       // preformatted
+      "<Pre>say \"hi\nthere</Pre>\n",       // preformatted
       "<P>it's 'open\n</P>\n",              // only double quotes open strings
   };
   for (const char* body : bodies) {
@@ -317,12 +252,7 @@ TEST_F(TagCheckerTest, ServerPages) {
     SCOPED_TRACE(c.what);
     const TChecked checked = Check(Page(c.body), c.name);
     EXPECT_EQ(checked.passed, c.passed);
-    if (c.box.empty()) {
-      EXPECT_TRUE(checked.boxes.empty()) << checked.boxes[0].text;
-    } else {
-      ASSERT_EQ(checked.boxes.size(), 1u);
-      EXPECT_EQ(checked.boxes[0].text, c.box);
-    }
+    ExpectBox(checked, c.box);
   }
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 // A head with what the validator would add to it.
 const std::string kCharset =
-    "  <meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">\n"
+    "  <Meta HTTP-Equiv=\"content-type\" Content=\"text/html; charset=utf-8\">\n"
     "  <Meta Name=viewport Content=\"width=device-width, initial-scale=1\">\n";
 
 const std::string kPage = "<HTML Lang=en>\n<Head>\n<Title>t</Title>\n" + kCharset +
@@ -108,9 +108,9 @@ TEST_F(ValidateHtmlTest, EditsBeforeTheWalk) {
   EXPECT_EQ(
       EditorText(),
       "<HTML Lang=en>\n<Head>\n  <Title>t</Title>\n" + kCharset +
-          "  <Script src=\"https://cdn.example/x.js\" "
-          "Type=\"text/javascript\"></Script>\n</Head>\n<Body>\n<p>one\n<br>two <a id=top>x</a> "
-          "<a id=end>y</A>\n"
+          "  <Script Src=\"https://cdn.example/x.js\" "
+          "Type=\"text/javascript\"></Script>\n</Head>\n<Body>\n<P>one\n<Br>two <A Id=top>x</A> "
+          "<A Id=end>y</A>\n"
           "</Body>\n</HTML>\n");
 }
 

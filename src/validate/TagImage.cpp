@@ -1,0 +1,10 @@
+// The IMG step of the tag checker.
+#include "validate/TagRun.h"
+
+namespace quorrel {
+
+bool CheckImageTag(TTagRun&) {
+  return true;
+}
+
+}  // namespace quorrel
