@@ -21,6 +21,7 @@
 #include "commands/OpenDocs.h"
 #include "commands/OptionsMenu.h"
 #include "commands/PrintCommand.h"
+#include "commands/SiteCssCommands.h"
 #include "commands/SpellCheck.h"
 #include "commands/StartUp.h"
 #include "commands/TransferCommands.h"
@@ -113,6 +114,7 @@ void InstallHandlers() {
   InstallValidationCommands();
   InstallBuildCommands();
   InstallLibraryCommands();
+  InstallSiteCssCommands();
   InstallMarkerCommands();
   InstallGotoCommands();
   InstallSectionCommands();
