@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -15,7 +14,7 @@
 #include "sitebuild/CssReport.h"
 #include "support/Installed.h"
 #include "support/ScriptedDialogs.h"
-#include "support/SiteFolder.h"
+#include "support/SiteFolderTest.h"
 #include "validate/SiteCss.h"
 
 namespace quorrel::test {
@@ -88,25 +87,11 @@ TEST(SelectorsUsedInPageTest, CondensedPages) {
   EXPECT_TRUE(IsCondensedPage("<html>\n  <head>"));
 }
 
-class CssReportTest : public ::testing::Test {
+class CssReportTest : public SiteFolderTest {
  protected:
   void SetUp() override {
-    site = SiteTestFolder() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-    fs::remove_all(site);
-    fs::create_directories(site);
-    SiteFolder = site;
-    CurrentFolder = site;
+    SiteFolderTest::SetUp();
     MainMenu().SetChecked(SensibleCssOption, false);
-  }
-  void TearDown() override {
-    fs::remove_all(site);
-    std::error_code ec;
-    fs::remove(fs::path(site).parent_path().parent_path(), ec);
-  }
-  std::string Write(const std::string& name, const std::string& text) {
-    fs::create_directories(fs::path(site + name).parent_path());
-    std::ofstream(site + name, std::ios::binary) << text;
-    return site + name;
   }
   // A run on a folder that is a site of its own.
   TCssReport Run(const std::string& folder) {
@@ -119,7 +104,6 @@ class CssReportTest : public ::testing::Test {
     return "<html>\n<head>\n<link rel=stylesheet href=\"style.css\">\n</head>\n<body>\n" + body +
            "\n</body>\n</html>\n";
   }
-  std::string site;
 };
 
 TEST_F(CssReportTest, ReportOfASmallSite) {

@@ -3,29 +3,20 @@
 // handed to the desktop's browser, and the folder run over on every way out.
 #include <gtest/gtest.h>
 
-#include <QAction>
-#include <QApplication>
-#include <filesystem>
-
-#include "commands/StartUp.h"
-#include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "shell/CssClassList.h"
 #include "shell/MenuModel.h"
 #include "shell/MyRich.h"
-#include "shell/Settings.h"
 #include "shell/ShellState.h"
+#include "support/ReportWindowTest.h"
 #include "support/ScriptedDialogs.h"
-#include "support/SiteFolder.h"
 #include "support/TestFiles.h"
-#include "ui/shell/WebForm.h"
 #include "validate/SiteCss.h"
 #include "validate/ValUnit.h"
 
 namespace quorrel {
 namespace {
 
-namespace fs = std::filesystem;
 using test::Dialogs;
 
 std::string Page(const std::string& body) {
@@ -34,43 +25,14 @@ std::string Page(const std::string& body) {
          body + "\n</body>\n</html>\n";
 }
 
-class SiteCssEndToEndTest : public ::testing::Test {
+class SiteCssEndToEndTest : public test::ReportWindowTest {
  protected:
+  SiteCssEndToEndTest() : ReportWindowTest("css/") {}
   void SetUp() override {
-    site = test::SiteTestFolder() + "css/";
-    fs::create_directories(site);
-    test::WriteNoServerDetails(site);
-    test::WriteFile(site + "style.css", ".note {\n#main {\n.spare {\n");
-    test::WriteFile(site + "index.htm", Page("<div id=main><p class=note>Home</p></div>"));
-    test::WriteFile(site + "R&D/notes.htm", Page("<p class=note>R&amp;D</p>\n<p class=lost>"));
-    form = std::make_unique<TWebForm>();
-    SetMainWindow(form.get());
-    StartParameters = {site + "index.htm"};
-    FormActivate();
-    ASSERT_EQ(CurrentFileName, site + "index.htm");
-    SetShellOpener([this](const std::string& target) {
-      opened.push_back(target);
-      return true;
-    });
+    OpenSite({{"index.htm", Page("<div id=main><p class=note>Home</p></div>")},
+              {"style.css", ".note {\n#main {\n.spare {\n"},
+              {"R&D/notes.htm", Page("<p class=note>R&amp;D</p>\n<p class=lost>")}});
   }
-  void TearDown() override {
-    SetShellOpener(nullptr);
-    form.reset();
-    SetMainWindow(nullptr);
-    CurrentEditor = nullptr;
-    fs::remove_all(test::SiteTestFolder());
-    fs::remove(DocumentsFolder() + MainIniName);
-  }
-  void Choose(const char* item) {
-    QAction* action = form->Action(item);
-    ASSERT_TRUE(action->isEnabled()) << item;
-    action->trigger();
-    QApplication::processEvents();
-  }
-
-  std::string site;
-  std::unique_ptr<TWebForm> form;
-  std::vector<std::string> opened;
 };
 
 TEST_F(SiteCssEndToEndTest, TheReportOpensInANewUnmodifiedDocument) {

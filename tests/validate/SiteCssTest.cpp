@@ -3,9 +3,6 @@
 // and the site checks make, and the "Sensible CSS" warnings.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "platform/Paths.h"
 #include "platform/UserDialogs.h"
 #include "shell/CssClassList.h"
@@ -15,13 +12,12 @@
 #include "shell/SiteState.h"
 #include "support/Installed.h"
 #include "support/ScriptedDialogs.h"
-#include "support/SiteFolder.h"
+#include "support/SiteFolderTest.h"
 #include "validate/SiteCss.h"
 
 namespace quorrel::test {
 namespace {
 
-namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
 TEST(CssSelectorNamesTest, NamesOfTheRulesOnly) {
@@ -46,7 +42,8 @@ TEST(CssSelectorNamesTest, NamesOfTheRulesOnly) {
        "}\n}\n.after {\n",
        {".wide", ".after"}},
       {"an @media block whose brace stands on the next line",
-       "@media print\n{\n  #top { display: none; }\n  #doc-content\n  {\n    margin: 0;\n  }\n}\n.after {\n",
+       "@media print\n{\n  #top { display: none; }\n  #doc-content\n  {\n    margin: 0;\n  "
+       "}\n}\n.after {\n",
        {"#top", "#doc-content", ".after"}},
       {"a one-line @media block",
        "@media print { .noprint { display: none } }\n.next {\n",
@@ -110,27 +107,14 @@ TEST(CssSelectorNamesTest, NodeJsStyleSheet) {
   }
 }
 
-class GetAllCssTest : public ::testing::Test {
+class GetAllCssTest : public SiteFolderTest {
  protected:
   void SetUp() override {
-    site = SiteTestFolder() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-    fs::remove_all(site);
-    fs::create_directories(site);
+    SiteFolderTest::SetUp();
     SiteFolder = site;
     CurrentFolder = site;
     MainMenu().SetChecked(SensibleCssOption, false);
   }
-  void TearDown() override {
-    fs::remove_all(site);
-    std::error_code ec;
-    fs::remove(fs::path(site).parent_path().parent_path(), ec);
-  }
-  std::string Write(const std::string& name, const std::string& text) {
-    fs::create_directories(fs::path(site + name).parent_path());
-    std::ofstream(site + name, std::ios::binary) << text;
-    return site + name;
-  }
-  std::string site;
 };
 
 TEST_F(GetAllCssTest, FillsOncePerSite) {
