@@ -22,6 +22,7 @@
 #include "commands/OptionsMenu.h"
 #include "commands/PrintCommand.h"
 #include "commands/SiteCssCommands.h"
+#include "commands/SiteReportCommands.h"
 #include "commands/SpellCheck.h"
 #include "commands/StartUp.h"
 #include "commands/TransferCommands.h"
@@ -115,6 +116,7 @@ void InstallHandlers() {
   InstallBuildCommands();
   InstallLibraryCommands();
   InstallSiteCssCommands();
+  InstallSiteReportCommands();
   InstallMarkerCommands();
   InstallGotoCommands();
   InstallSectionCommands();
