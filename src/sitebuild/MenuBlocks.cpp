@@ -175,6 +175,47 @@ std::string MarkOwnLink(const std::string& block, const std::string& relativeNam
   return block;
 }
 
+std::string MarkSubMenuOwnLink(const std::string& block, const std::string& relativeName,
+                               const std::string& markerClass, bool quoted) {
+  if (markerClass.empty()) return block;
+  const std::string name = ReplaceChar(relativeName, '\\', '/') + "\"";
+  size_t at = FindNoCase(block, name, 0);
+  while (at != std::string::npos && at > 0 && block[at - 1] != '/' && block[at - 1] != '"' &&
+         block[at - 1] != '=') {
+    at = FindNoCase(block, name, at + 1);
+  }
+  size_t linkEnd = at == std::string::npos ? at : at + name.size();
+  if (at == std::string::npos && ContainsNoCase(relativeName, "index.htm")) {
+    for (const char* folderLink : {"/\">", "/\" />"}) {
+      at = block.find(folderLink);
+      if (at != std::string::npos) {
+        linkEnd = at + 2;
+        break;
+      }
+    }
+  }
+  if (at == std::string::npos) return block;
+  const size_t tagEnd = block.find('>', linkEnd);
+  if (tagEnd == std::string::npos) return block;
+  std::string marked = block;
+  const size_t cls = FindNoCase(block, "Class=", linkEnd);
+  if (cls != std::string::npos && cls < tagEnd) {
+    const size_t value = cls + 6;
+    if (value < tagEnd && (block[value] == '"' || block[value] == '\'')) {
+      marked.insert(value + 1, markerClass + " ");
+    } else {
+      // An unquoted value is joined to the marker and quoted.
+      size_t end = value;
+      while (end < tagEnd && block[end] != ' ' && block[end] != '/') ++end;
+      marked.replace(value, end - value,
+                     "\"" + markerClass + " " + block.substr(value, end - value) + "\"");
+    }
+    return marked;
+  }
+  marked.insert(tagEnd, MarkerText(markerClass, quoted));
+  return marked;
+}
+
 std::string RebaseMenuLinks(const std::string& block, const std::string& sourceFolder,
                             const std::string& pageFolder) {
   if (sourceFolder == pageFolder) return block;
@@ -223,6 +264,14 @@ TMenuUpdate ReplaceMenuBlocks(const std::string& pageText, const std::string& ne
     from = block->start + newBlock.size();
   }
   return update;
+}
+
+TMenuUpdate UpdatePageMenus(const std::string& pageText, const std::string& relativeName,
+                            const std::string& sourceBlock, const std::string& sourceFolder,
+                            const std::string& markerText) {
+  const std::string marked = MarkOwnLink(sourceBlock, relativeName, markerText);
+  const std::string block = RebaseMenuLinks(marked, sourceFolder, ExtractFilePath(relativeName));
+  return ReplaceMenuBlocks(pageText, block, relativeName);
 }
 
 }  // namespace quorrel

@@ -51,6 +51,13 @@ std::string StripMenuMarkers(const std::string& block);
 std::string MarkOwnLink(const std::string& block, const std::string& relativeName,
                         const std::string& markerText);
 
+// The sub-menu form of the same: the page's relative name followed by a double
+// quote (after "/", a quote or "=", so "a.htm" is no link to "data.htm"); for an
+// index page without one, the first link ending "/". The marker class joins a Class
+// attribute of that tag (its value quoted), or goes before the tag's ">".
+std::string MarkSubMenuOwnLink(const std::string& block, const std::string& relativeName,
+                               const std::string& markerClass, bool quoted);
+
 // The relative links of a block written in a page of sourceFolder, rewritten for a
 // page of pageFolder (both relative to the site root, "" or ending with "/"); links
 // from the root ("/..."), to fragments and with a scheme stay as they are.
@@ -70,5 +77,12 @@ inline constexpr int MaxMenuBlocksPerPage = 20;
 // goes on after the copy just put in, never inside it.
 TMenuUpdate ReplaceMenuBlocks(const std::string& pageText, const std::string& newBlock,
                               const std::string& pageName);
+
+// One page's main menus brought up to date from the source block (markers already
+// stripped): its own link marked, its links rebased from sourceFolder to the page's
+// folder, and every block replaced.
+TMenuUpdate UpdatePageMenus(const std::string& pageText, const std::string& relativeName,
+                            const std::string& sourceBlock, const std::string& sourceFolder,
+                            const std::string& markerText);
 
 }  // namespace quorrel

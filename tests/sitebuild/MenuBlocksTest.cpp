@@ -176,5 +176,50 @@ TEST(MenuBlocksTest, APageWithTooManyBlocksIsNamed) {
   EXPECT_EQ(Dialogs().UncentredTexts().back(), "many.htm\rholds more than 20 menu blocks.");
 }
 
+TEST(MenuBlocksTest, TheSubMenusOwnLinkIsMarked) {
+  struct Case {
+    const char* what;
+    const char* block;
+    const char* page;
+    bool quoted;
+    const char* marked;
+  };
+  const Case cases[] = {
+      {"no class yet", "<a href=\"walks/hill.htm\">Hill</a>", "walks/hill.htm", false,
+       "<a href=\"walks/hill.htm\" Class=ThisMenu>Hill</a>"},
+      {"no class yet, quoted block", "<a href=\"hill.htm\">Hill</a>", "hill.htm", true,
+       "<a href=\"hill.htm\" class=\"ThisMenu\">Hill</a>"},
+      {"a quoted class", "<a href=\"hill.htm\" class=\"big\">Hill</a>", "hill.htm", false,
+       "<a href=\"hill.htm\" class=\"ThisMenu big\">Hill</a>"},
+      {"an unquoted class is joined and quoted", "<a href=\"hill.htm\" Class=big>Hill</a>",
+       "hill.htm", false, "<a href=\"hill.htm\" Class=\"ThisMenu big\">Hill</a>"},
+      {"a name inside another is no link to it", "<a href=\"data.htm\">D</a>", "a.htm", false,
+       "<a href=\"data.htm\">D</a>"},
+      {"an index page by its folder", "<a href=\"/walks/\">Walks</a>", "walks/index.htm", false,
+       "<a href=\"/walks/\" Class=ThisMenu>Walks</a>"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MarkSubMenuOwnLink(c.block, c.page, "ThisMenu", c.quoted), c.marked) << c.what;
+  }
+}
+
+// A page in a sub-folder gets the menu with its own link marked and the links
+// rebased; run again on what it wrote, nothing changes.
+TEST(MenuBlocksTest, APageBroughtUpToDateStaysSo) {
+  const std::string source = StripMenuMarkers(
+      "<nav>\n<a href=\"index.htm\" Class=ThisMenu>Home</a>\n"
+      "<a href=\"news/may.htm\">May</a>\n</nav>\n");
+  const std::string page = "<body>\n<nav>\nold\n</nav>\n<p>May</p>\n</body>\n";
+  const TMenuUpdate first = UpdatePageMenus(page, "news/may.htm", source, "", " Class=ThisMenu");
+  EXPECT_EQ(first.text,
+            "<body>\n<nav>\n<a href=\"../index.htm\">Home</a>\n"
+            "<a href=\"may.htm\" Class=ThisMenu>May</a>\n</nav>\n<p>May</p>\n</body>\n");
+  EXPECT_TRUE(first.changed);
+  const TMenuUpdate second =
+      UpdatePageMenus(first.text, "news/may.htm", source, "", " Class=ThisMenu");
+  EXPECT_FALSE(second.changed);
+  EXPECT_EQ(second.text, first.text);
+}
+
 }  // namespace
 }  // namespace quorrel::test
