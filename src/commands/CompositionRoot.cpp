@@ -24,6 +24,7 @@
 #include "commands/SiteCssCommands.h"
 #include "commands/SiteReportCommands.h"
 #include "commands/SpellCheck.h"
+#include "commands/UpdateMenu.h"
 #include "commands/StartUp.h"
 #include "commands/TransferCommands.h"
 #include "commands/TextInserts.h"
@@ -117,6 +118,7 @@ void InstallHandlers() {
   InstallLibraryCommands();
   InstallSiteCssCommands();
   InstallSiteReportCommands();
+  InstallUpdateMenuCommand();
   InstallMarkerCommands();
   InstallGotoCommands();
   InstallSectionCommands();

@@ -28,6 +28,7 @@
 #include "ui/shell/LinkForm.h"
 #include "ui/shell/MarkForm.h"
 #include "ui/shell/PopForm.h"
+#include "ui/sitebuild/MenuForm.h"
 #include "ui/sitebuild/UpForm.h"
 #include "ui/shell/ProgBox.h"
 #include "ui/shell/SetForm.h"
@@ -82,7 +83,7 @@ int RunProgram(QApplication& app) {
   auto* splash = new TSplashForm(webForm);
   webForm->SetSplash(splash);
   splash->ShowSplash(arguments);
-  FormShell("MenuForm", "", webForm);
+  CreateMenuForm(webForm);
   InstallQtDialogs();
   CreateOpenForm(webForm);
   CreateFindForm(webForm);
