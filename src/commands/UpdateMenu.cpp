@@ -212,7 +212,7 @@ void UpMenuClick() {
     return;
   }
   const std::string source = StripMenuMarkers(CurrentText.substr(block->start, block->length));
-  const std::string markerText = MarkerText(marker, block->pattern == 7);
+  const bool quoted = block->pattern == 7;
   SetOnline(false);
   if (!ShowMenuForm(MenuConfirmation(source))) Abort();
   if (CurrentEditor && CurrentEditor->Modified()) {
@@ -227,7 +227,8 @@ void UpMenuClick() {
     for (const std::string& name : GrabLines(DoGrab(mask))) {
       const std::string path = root + name;
       SiteBaseFolder = ExtractFilePath(path);
-      TMenuUpdate update = UpdatePageMenus(Lf(ReadTextFile(path)), name, source, "", markerText);
+      TMenuUpdate update =
+          UpdatePageMenus(Lf(ReadTextFile(path)), name, source, "", marker, quoted);
       if (update.blocks == 0) {
         results += ResultLine(name, "  No menu");
         continue;

@@ -69,6 +69,38 @@ std::string Lexical(const std::string& path) {
   return joined;
 }
 
+// Puts the marker class into the tag holding a link that ends at linkEnd: joined
+// to the tag's Class attribute when it has one (the value quoted), so that the tag
+// never gets a second one; else the marker text goes at insertAt.
+std::string MarkTag(const std::string& block, size_t linkEnd, size_t insertAt,
+                    const std::string& markerClass, bool quoted) {
+  const size_t tagEnd = block.find('>', linkEnd);
+  if (tagEnd == std::string::npos) return block;
+  const size_t tagStart = block.rfind('<', linkEnd);
+  std::string marked = block;
+  size_t cls = FindNoCase(block, "Class=", tagStart == std::string::npos ? 0 : tagStart);
+  // Only a whole attribute name: "data-class=" is none.
+  while (cls != std::string::npos && cls < tagEnd && cls > 0 && block[cls - 1] != ' ' &&
+         block[cls - 1] != '"' && block[cls - 1] != '\'') {
+    cls = FindNoCase(block, "Class=", cls + 1);
+  }
+  if (cls != std::string::npos && cls < tagEnd) {
+    const size_t value = cls + 6;
+    if (value < tagEnd && (block[value] == '"' || block[value] == '\'')) {
+      marked.insert(value + 1, markerClass + " ");
+    } else {
+      // An unquoted value is joined to the marker and quoted.
+      size_t end = value;
+      while (end < tagEnd && block[end] != ' ' && block[end] != '/') ++end;
+      marked.replace(value, end - value,
+                     "\"" + markerClass + " " + block.substr(value, end - value) + "\"");
+    }
+    return marked;
+  }
+  marked.insert(std::min(insertAt, tagEnd), MarkerText(markerClass, quoted));
+  return marked;
+}
+
 }  // namespace
 
 size_t FindClosingDiv(const std::string& text, size_t start) {
@@ -149,6 +181,8 @@ std::string StripMenuMarkers(const std::string& block) {
   for (const char* attribute : {" Id=\"ThisMenu\"", " Id='ThisMenu'", " Id=ThisMenu"}) {
     text = ReplaceAll(text, attribute, "", false);
   }
+  // A marker joined to a link's own classes goes with the blank that follows it.
+  text = ReplaceAll(ReplaceAll(text, "ThisMenu ", "", false), "NoMenu ", "", false);
   text = MultiReplace(text, "nomenu|\"class=thismenu| class=thismenu|thismenu|", "thismenu|\" |||",
                       false);
   text = ReplaceAll(text, "NOMENU", "", false);
@@ -156,8 +190,8 @@ std::string StripMenuMarkers(const std::string& block) {
 }
 
 std::string MarkOwnLink(const std::string& block, const std::string& relativeName,
-                        const std::string& markerText) {
-  if (markerText.empty()) return block;
+                        const std::string& markerClass, bool quoted) {
+  if (markerClass.empty()) return block;
   const std::string path = ToServerPath(relativeName);
   std::vector<std::string> links = {"HREF=\"" + path + "\"", "HREF=\"/" + path + "\""};
   const std::string upper = UpperCaseAnsi(path);
@@ -168,9 +202,7 @@ std::string MarkOwnLink(const std::string& block, const std::string& relativeNam
   for (const std::string& link : links) {
     const size_t at = FindNoCase(block, link, 0);
     if (at == std::string::npos) continue;
-    std::string marked = block;
-    marked.insert(at + link.size(), markerText);
-    return marked;
+    return MarkTag(block, at + link.size(), at + link.size(), markerClass, quoted);
   }
   return block;
 }
@@ -196,24 +228,8 @@ std::string MarkSubMenuOwnLink(const std::string& block, const std::string& rela
   }
   if (at == std::string::npos) return block;
   const size_t tagEnd = block.find('>', linkEnd);
-  if (tagEnd == std::string::npos) return block;
-  std::string marked = block;
-  const size_t cls = FindNoCase(block, "Class=", linkEnd);
-  if (cls != std::string::npos && cls < tagEnd) {
-    const size_t value = cls + 6;
-    if (value < tagEnd && (block[value] == '"' || block[value] == '\'')) {
-      marked.insert(value + 1, markerClass + " ");
-    } else {
-      // An unquoted value is joined to the marker and quoted.
-      size_t end = value;
-      while (end < tagEnd && block[end] != ' ' && block[end] != '/') ++end;
-      marked.replace(value, end - value,
-                     "\"" + markerClass + " " + block.substr(value, end - value) + "\"");
-    }
-    return marked;
-  }
-  marked.insert(tagEnd, MarkerText(markerClass, quoted));
-  return marked;
+  return MarkTag(block, linkEnd, tagEnd == std::string::npos ? block.size() : tagEnd, markerClass,
+                 quoted);
 }
 
 std::string RebaseMenuLinks(const std::string& block, const std::string& sourceFolder,
@@ -268,8 +284,8 @@ TMenuUpdate ReplaceMenuBlocks(const std::string& pageText, const std::string& ne
 
 TMenuUpdate UpdatePageMenus(const std::string& pageText, const std::string& relativeName,
                             const std::string& sourceBlock, const std::string& sourceFolder,
-                            const std::string& markerText) {
-  const std::string marked = MarkOwnLink(sourceBlock, relativeName, markerText);
+                            const std::string& markerClass, bool quoted) {
+  const std::string marked = MarkOwnLink(sourceBlock, relativeName, markerClass, quoted);
   const std::string block = RebaseMenuLinks(marked, sourceFolder, ExtractFilePath(relativeName));
   return ReplaceMenuBlocks(pageText, block, relativeName);
 }

@@ -47,9 +47,11 @@ std::string StripMenuMarkers(const std::string& block);
 
 // The block with the own link of the page (relative to the site root, "/"-separated)
 // marked: its HREF as the page's path, root-relative, or for an index page as its
-// folder's address; the marker text goes after the HREF value's closing quote.
+// folder's address. The marker class joins the tag's Class attribute when it has
+// one (a second class attribute would be dropped by browsers), else the marker text
+// (MarkerText) goes after the HREF value's closing quote.
 std::string MarkOwnLink(const std::string& block, const std::string& relativeName,
-                        const std::string& markerText);
+                        const std::string& markerClass, bool quoted);
 
 // The sub-menu form of the same: the page's relative name followed by a double
 // quote (after "/", a quote or "=", so "a.htm" is no link to "data.htm"); for an
@@ -83,6 +85,6 @@ TMenuUpdate ReplaceMenuBlocks(const std::string& pageText, const std::string& ne
 // folder, and every block replaced.
 TMenuUpdate UpdatePageMenus(const std::string& pageText, const std::string& relativeName,
                             const std::string& sourceBlock, const std::string& sourceFolder,
-                            const std::string& markerText);
+                            const std::string& markerClass, bool quoted);
 
 }  // namespace quorrel

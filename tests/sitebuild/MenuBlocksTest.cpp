@@ -105,6 +105,9 @@ TEST(MenuBlocksTest, MarkersAreStrippedFromTheCopiedBlock) {
       {"<ul Id=ThisMenu><li>x</li></ul>", "<ul><li>x</li></ul>"},
       {"<ul id=\"thismenu\"><li>x</li></ul>", "<ul><li>x</li></ul>"},
       {"<a href=a.htm>no marker</a>", "<a href=a.htm>no marker</a>"},
+      // Joined to the link's own classes: taken out with its blank.
+      {"<a href=\"fs.html\" class=\"ThisMenu nav-fs\">F</a>",
+       "<a href=\"fs.html\" class=\"nav-fs\">F</a>"},
   };
   for (const Case& c : cases) EXPECT_EQ(StripMenuMarkers(c.block), c.stripped) << c.block;
 }
@@ -124,14 +127,20 @@ TEST(MenuBlocksTest, ThePagesOwnLinkIsMarked) {
       {"walks/index.html", "<a href=\"/walks/\" Class=ThisMenu>"},
   };
   for (const Case& c : cases) {
-    EXPECT_NE(MarkOwnLink(block, c.page, " Class=ThisMenu").find(c.marked), std::string::npos)
+    EXPECT_NE(MarkOwnLink(block, c.page, "ThisMenu", false).find(c.marked), std::string::npos)
         << c.page;
   }
+  // A link with a class of its own gets the marker in it, not a second attribute.
+  EXPECT_EQ(MarkOwnLink("<a href=\"fs.html\" class=\"nav-fs\">File system</a>", "fs.html",
+                        "ThisMenu", false),
+            "<a href=\"fs.html\" class=\"ThisMenu nav-fs\">File system</a>");
+  EXPECT_EQ(MarkOwnLink("<a class=side href=\"fs.html\">F</a>", "fs.html", "ThisMenu", true),
+            "<a class=\"ThisMenu side\" href=\"fs.html\">F</a>");
   // "a.htm" is no link to "data.htm" here: the whole value is compared.
-  EXPECT_EQ(MarkOwnLink("<a href=\"data.htm\">d</a>", "a.htm", " Class=ThisMenu"),
+  EXPECT_EQ(MarkOwnLink("<a href=\"data.htm\">d</a>", "a.htm", "ThisMenu", false),
             "<a href=\"data.htm\">d</a>");
-  EXPECT_EQ(MarkOwnLink(block, "other.htm", " Class=ThisMenu"), block);
-  EXPECT_EQ(MarkOwnLink(block, "about.htm", ""), block);
+  EXPECT_EQ(MarkOwnLink(block, "other.htm", "ThisMenu", false), block);
+  EXPECT_EQ(MarkOwnLink(block, "about.htm", "", false), block);
 }
 
 TEST(MenuBlocksTest, LinksAreRebasedForThePagesFolder) {
@@ -210,15 +219,34 @@ TEST(MenuBlocksTest, APageBroughtUpToDateStaysSo) {
       "<nav>\n<a href=\"index.htm\" Class=ThisMenu>Home</a>\n"
       "<a href=\"news/may.htm\">May</a>\n</nav>\n");
   const std::string page = "<body>\n<nav>\nold\n</nav>\n<p>May</p>\n</body>\n";
-  const TMenuUpdate first = UpdatePageMenus(page, "news/may.htm", source, "", " Class=ThisMenu");
+  const TMenuUpdate first = UpdatePageMenus(page, "news/may.htm", source, "", "ThisMenu", false);
   EXPECT_EQ(first.text,
             "<body>\n<nav>\n<a href=\"../index.htm\">Home</a>\n"
             "<a href=\"may.htm\" Class=ThisMenu>May</a>\n</nav>\n<p>May</p>\n</body>\n");
   EXPECT_TRUE(first.changed);
   const TMenuUpdate second =
-      UpdatePageMenus(first.text, "news/may.htm", source, "", " Class=ThisMenu");
+      UpdatePageMenus(first.text, "news/may.htm", source, "", "ThisMenu", false);
   EXPECT_FALSE(second.changed);
   EXPECT_EQ(second.text, first.text);
+}
+
+// Links with classes of their own: the marker joins them, and the next run, taking
+// its source from a page so marked, finds every page as it left it.
+TEST(MenuBlocksTest, JoinedMarkersStayPut) {
+  const std::string menu =
+      "<div id=\"menu\"><a href=\"a.html\" class=\"nav-a\">A</a><a href=\"b.html\" "
+      "class=\"nav-b\">B</a></div>";
+  const std::string a =
+      UpdatePageMenus(menu, "a.html", StripMenuMarkers(menu), "", "ThisMenu", false).text;
+  const std::string b =
+      UpdatePageMenus(menu, "b.html", StripMenuMarkers(menu), "", "ThisMenu", false).text;
+  EXPECT_NE(a.find("<a href=\"a.html\" class=\"ThisMenu nav-a\">"), std::string::npos) << a;
+  // The second run's source is page a as the first run wrote it.
+  const std::string source = StripMenuMarkers(a);
+  EXPECT_EQ(source, menu);
+  const TMenuUpdate again = UpdatePageMenus(b, "b.html", source, "", "ThisMenu", false);
+  EXPECT_FALSE(again.changed);
+  EXPECT_EQ(again.text, b);
 }
 
 }  // namespace
