@@ -14,6 +14,7 @@
 #include "shell/CssClassList.h"
 #include "shell/DBoxUnit.h"
 #include "shell/DocumentScope.h"
+#include "shell/Documents.h"
 #include "shell/FastStrings.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuModel.h"
@@ -197,6 +198,8 @@ TMenuFormView MenuConfirmation(const std::string& block) {
 
 void UpMenuClick() {
   TMenuRunScope scope;
+  // The blocks are taken from the page as the editor shows it now.
+  GetEditorText();
   GetAllCSS(false);
   const std::string marker = MarkerClass(CssClassListText());
   DoSubMenu(marker);

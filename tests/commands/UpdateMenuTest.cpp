@@ -19,10 +19,13 @@
 #include "shell/MyRich.h"
 #include "shell/ShellState.h"
 #include "shell/SiteState.h"
+#include "sitebuild/MenuBlocks.h"
+#include "support/Installed.h"
 #include "support/MemoryMainWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SiteFolderTest.h"
 #include "support/TestFiles.h"
+#include "validate/SiteCss.h"
 #include "validate/ValUnit.h"
 
 namespace quorrel::test {
@@ -51,6 +54,7 @@ class UpdateMenuTest : public SiteFolderTest {
     InstallSaveCommands();
     InstallUpdateMenuCommand();
     MainMenu().SetChecked("ValSave", false);
+    MainMenu().SetChecked(SensibleCssOption, false);
     SetMenuForm([this](const TMenuFormView& view) {
       views.push_back(view);
       if (answers.empty()) {
@@ -233,6 +237,66 @@ TEST_F(UpdateMenuTest, ASubMenuGoesToThePagesWithItsId) {
             std::string::npos)
       << Read("walks/lake.htm");
   EXPECT_NE(Read("walks/other.htm").find("old"), std::string::npos);
+}
+
+// nodejs's API pages with their left menu made the site's menu: after an edit of the
+// menu in one page every other page has the new menu with only its own link marked,
+// and a second run writes nothing.
+TEST_F(UpdateMenuTest, TheMenuOfNodeJsApiPages) {
+  const std::string from = "/usr/share/doc/nodejs/api/";
+  ASSERT_TRUE(Installed(from + "fs.html", "nodejs"));
+  const std::string api = site + "api/";
+  fs::create_directories(api + "assets");
+  WriteNoServerDetails(api);
+  std::vector<std::string> pages;
+  for (const auto& entry : fs::directory_iterator(from)) {
+    if (entry.path().extension() != ".html") continue;
+    const std::string name = entry.path().filename().string();
+    WriteFile(api + name, ReplaceAll(ReadFile(entry.path().string()),
+                                     "<div role=\"navigation\" id=\"column2\" class=\"interior\">",
+                                     "<div id=\"menu\">", true));
+    pages.push_back(name);
+  }
+  WriteFile(api + "assets/style.css",
+            ReadFile(from + "assets/style.css") + "\n.ThisMenu {\n  font-weight: bold;\n}\n");
+  Open("api/fs.html");
+  ASSERT_EQ(CurrentFolder, api);
+  const std::string edited =
+      ReplaceAll(CurrentEditor->GetText(), ">Buffer</a>", ">Buffers</a>", true);
+  ASSERT_NE(edited, CurrentEditor->GetText());
+  CurrentEditor->SetText(edited);
+  CurrentEditor->SetModified(true);
+  Run({true, true});
+  ASSERT_EQ(views.size(), 2u);
+  int updated = 0;
+  for (const std::string& name : pages) {
+    const std::string text = ReadFile(api + name);
+    const std::optional<TMenuBlock> block = FindMenuBlock(text, 0);
+    ASSERT_TRUE(block) << name;
+    const std::string menu = text.substr(block->start, block->length);
+    EXPECT_NE(menu.find(">Buffers</a>"), std::string::npos) << name;
+    const size_t marker = menu.find("ThisMenu");
+    if (marker != std::string::npos) {
+      EXPECT_EQ(menu.find("ThisMenu", marker + 1), std::string::npos) << name;
+      // Joined to the link's own class; the index page's link is the site's "/".
+      EXPECT_TRUE(
+          menu.find("<a href=\"" + name + "\" class=\"ThisMenu nav-") != std::string::npos ||
+          (name == "index.html" && menu.find("<a href=\"/\" Class=ThisMenu ") != std::string::npos))
+          << name;
+    }
+    updated += fs::exists(api + name + ".Bak") ? 1 : 0;
+  }
+  EXPECT_GE(updated, static_cast<int>(pages.size()) - 1);
+
+  std::vector<fs::file_time_type> times;
+  for (const std::string& name : pages) times.push_back(fs::last_write_time(api + name));
+  views.clear();
+  Run({true, true});
+  ASSERT_EQ(views.size(), 2u);
+  EXPECT_EQ(views[1].memo.find("Updated"), std::string::npos) << views[1].memo;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    EXPECT_EQ(fs::last_write_time(api + pages[i]), times[i]) << pages[i];
+  }
 }
 
 TEST(MenuConfirmationTest, LinesSplitAndCut) {
