@@ -65,9 +65,11 @@ class TMenuRunScope {
       : online_(OnlineChecked()),
         fileName_(CurrentFileName),
         command_(CurrentCommand),
-        siteBase_(SiteBaseFolder) {}
+        siteBase_(SiteBaseFolder),
+        pageName_(CurrentPageName) {}
   ~TMenuRunScope() {
     SiteBaseFolder = siteBase_;
+    CurrentPageName = pageName_;
     CurrentFileName = fileName_;
     CurrentCommand = command_;
     if (OnlineChecked() != online_) SetOnline(online_);
@@ -85,7 +87,7 @@ class TMenuRunScope {
 
  private:
   bool online_;
-  std::string fileName_, command_, siteBase_;
+  std::string fileName_, command_, siteBase_, pageName_;
   bool reload_ = false;
 };
 
@@ -141,10 +143,12 @@ void DoSubMenu(const std::string& markerClass) {
 
   const std::string source = StripMenuMarkers(shown);
   const std::string root = AddBackslash(CurrentFolder);
+  const std::string pageName = CurrentPageName;
   std::string results;
   for (const std::string& name : GrabLines(DoGrab("*.HTM*"))) {
     const std::string path = root + name;
     SiteBaseFolder = ExtractFilePath(path);
+    CurrentPageName = name;  // named under the run's messages
     std::string text = Lf(ReadTextFile(path));
     const std::optional<TSubMenuBlock> block = FindSubMenuBlock(text);
     if (!block || UpperCaseAnsi(block->id) != UpperCaseAnsi(current->id)) continue;
@@ -157,6 +161,7 @@ void DoSubMenu(const std::string& markerClass) {
     if (changed) WritePage(path, text);
     results += ResultLine(name, changed ? "  Updated" : "  Not changed");
   }
+  CurrentPageName = pageName;  // the main menu's messages are about the current page
   TMenuFormView done;
   done.caption = "Files containing sub-menu " + current->id;
   done.memo = results;
@@ -230,6 +235,7 @@ void UpMenuClick() {
     for (const std::string& name : GrabLines(DoGrab(mask))) {
       const std::string path = root + name;
       SiteBaseFolder = ExtractFilePath(path);
+      CurrentPageName = name;  // named under the run's messages
       TMenuUpdate update =
           UpdatePageMenus(Lf(ReadTextFile(path)), name, source, "", marker, quoted);
       if (update.blocks == 0) {

@@ -45,30 +45,6 @@ bool HasScheme(const std::string& href) {
   return colon != std::string::npos && href.find_first_of("/?#") > colon;
 }
 
-// A path with "." and ".." taken out as far as they go; ".." above the start stays.
-std::string Lexical(const std::string& path) {
-  std::vector<std::string> parts;
-  size_t pos = 0;
-  while (pos <= path.size()) {
-    size_t slash = path.find('/', pos);
-    if (slash == std::string::npos) slash = path.size();
-    const std::string part = path.substr(pos, slash - pos);
-    if (part == "..") {
-      if (!parts.empty() && parts.back() != "..") {
-        parts.pop_back();
-      } else {
-        parts.push_back(part);
-      }
-    } else if (part != "." && !(part.empty() && slash < path.size())) {
-      parts.push_back(part);
-    }
-    pos = slash + 1;
-  }
-  std::string joined;
-  for (size_t i = 0; i < parts.size(); ++i) joined += (i > 0 ? "/" : "") + parts[i];
-  return joined;
-}
-
 // Puts the marker class into the tag holding a link that ends at linkEnd: joined
 // to the tag's Class attribute when it has one (the value quoted), so that the tag
 // never gets a second one; else the marker text goes at insertAt.
@@ -252,9 +228,11 @@ std::string RebaseMenuLinks(const std::string& block, const std::string& sourceF
     if (!href.empty() && href[0] != '/' && href[0] != '#' && !HasScheme(href) &&
         href.find("<%") == std::string::npos && href.find("<?") == std::string::npos) {
       // Both folders are the site's: the way from one to the other through the root.
-      const std::string target = "/" + Lexical(sourceFolder + href);
-      out += block.substr(pos, i - pos) + RelativePath("/" + pageFolder, target);
-      pos = end;
+      // A link that climbs out of the site is left as it is.
+      if (const std::optional<std::string> target = TryNormaliseSitePath(sourceFolder + href)) {
+        out += block.substr(pos, i - pos) + RelativePath("/" + pageFolder, "/" + *target);
+        pos = end;
+      }
     }
     at = FindNoCase(block, "href=", end);
   }

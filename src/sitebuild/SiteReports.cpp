@@ -68,21 +68,8 @@ std::string PageKey(const std::string& relative) {
 
 // Where a link's page lies, relative to the root; "" when it climbs above it.
 std::string TargetOf(const std::string& fromFolder, const std::string& page) {
-  std::string path = page.starts_with("/") ? page.substr(1) : fromFolder + page;
-  int depth = 0;
-  size_t pos = 0;
-  while (pos <= path.size()) {
-    size_t slash = path.find('/', pos);
-    if (slash == std::string::npos) slash = path.size();
-    const std::string part = path.substr(pos, slash - pos);
-    if (part == "..") {
-      if (--depth < 0) return "";
-    } else if (!part.empty() && part != "." && slash < path.size()) {
-      ++depth;
-    }
-    pos = slash + 1;
-  }
-  return NormaliseSitePath(path);
+  const std::string path = page.starts_with("/") ? page.substr(1) : fromFolder + page;
+  return TryNormaliseSitePath(path).value_or("");
 }
 
 }  // namespace

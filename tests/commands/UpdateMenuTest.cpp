@@ -201,7 +201,10 @@ TEST_F(UpdateMenuTest, AValidationErrorStopsTheRunWithThePagesBeforeItWritten) {
   SetOnline(true);
   Run({true});
   ASSERT_FALSE(Dialogs().Calls().empty());
+  // The message names the page.
   EXPECT_EQ(Dialogs().UncentredTexts().back().rfind("</b> has not been opened.", 0), 0u);
+  EXPECT_NE(Dialogs().UncentredTexts().back().find("\rp5.htm"), std::string::npos)
+      << Dialogs().UncentredTexts().back();
   for (int i = 1; i <= 8; ++i) {
     const std::string name = "p" + std::to_string(i) + ".htm";
     EXPECT_EQ(fs::exists(site + name + ".Bak"), i < 5) << name;
