@@ -9,6 +9,7 @@
 #include "sitebuild/CssReport.h"
 #include "sitebuild/MenuBlocks.h"
 #include "sitebuild/SiteReports.h"
+#include "sitebuild/TabUnit.h"
 #include "validate/SiteCss.h"
 
 namespace quorrel::test {
@@ -37,6 +38,14 @@ void ScanAll(const std::string& text) {
     ReplaceMenuBlocks(text, "<menu>m</menu>", "p.htm");
   } catch (const EAbort&) {
   }
+  // The table grid reads from a table start: random text behind one.
+  try {
+    size_t end = 0;
+    const TTableGrid grid = GenGrid("<Table>" + text + "</Table>", 0, end);
+    TableRows(grid, false, false);
+  } catch (const EAbort&) {
+  }
+  CellMarkup(text, true);
 }
 
 TEST(SiteScansRobustnessTest, MalformedTexts) {
@@ -90,7 +99,7 @@ TEST(SiteScansRobustnessTest, MalformedTexts) {
 }
 
 TEST(SiteScansRobustnessTest, RandomBytesFromTheMarkupAlphabet) {
-  const std::string alphabet = "<>/=\"' \n\r\t#.:;{}[]()-_&@%?!*aAbBcCdDiImMnNsStTvVhH1";
+  const std::string alphabet = "<>/=\"' \n\r\t#.:;{}[]()-_&@%?!*aAbBcCdDiImMnNsStTvVhHrRwW1";
   std::mt19937 random(20261212);
   for (int round = 0; round < 2000; ++round) {
     std::string text(random() % 200, ' ');
