@@ -456,6 +456,13 @@ std::string TableRows(const TTableGrid& grid, bool emptyCellsShown, bool fromCsv
   return out;
 }
 
+std::string WithTableRows(const std::string& text, size_t tableStart, size_t tableEnd,
+                          const std::string& rows) {
+  const size_t startTagEnd = text.find('>', tableStart);
+  if (startTagEnd == std::string::npos || startTagEnd >= tableEnd) return text;
+  return text.substr(0, startTagEnd + 1) + "\n" + rows + text.substr(tableEnd);
+}
+
 size_t TableStartAt(const std::string& text, size_t caret) {
   const size_t first = FindNoCase(text, "<Table", 0);
   if (first == std::string::npos) return first;

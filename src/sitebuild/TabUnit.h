@@ -60,6 +60,11 @@ std::string TableRows(const TTableGrid& grid, bool emptyCellsShown, bool fromCsv
 // One cell's text as markup: blanks, line ends, "&", e-mail addresses and URLs.
 std::string CellMarkup(const std::string& text, bool targetBlank);
 
+// The page with the content of the table at tableStart (from the end of its start
+// tag up to tableEnd, its "</Table") replaced by a line end and the rows.
+std::string WithTableRows(const std::string& text, size_t tableStart, size_t tableEnd,
+                          const std::string& rows);
+
 // The table at the caret: the last "<Table" at or before it, else the first; npos
 // when the page has none.
 size_t TableStartAt(const std::string& text, size_t caret);

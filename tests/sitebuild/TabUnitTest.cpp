@@ -164,6 +164,17 @@ TEST(TabUnitTest, RoundTrips) {
             std::string::npos);
 }
 
+TEST(TabUnitTest, TheRowsGoBackIntoThePage) {
+  const std::string page =
+      "<p>before</p>\n<Table Class=t><tr><td>old  one</td></tr></Table>\n<p>after</p>\n";
+  const size_t start = TableStartAt(page, 0);
+  size_t end = 0;
+  const TTableGrid grid = GenGrid(page, start, end);
+  EXPECT_EQ(WithTableRows(page, start, end, TableRows(grid, false, false)),
+            "<p>before</p>\n<Table Class=t>\n<TR>\n<TD>old&nbsp; "
+            "one</TD>\n</TR>\n</Table>\n<p>after</p>\n");
+}
+
 TEST(TabUnitTest, TheTableAtTheCaret) {
   const std::string page = "<p>\n<Table id=a>\n</Table>\n<p>\n<table id=b>\n</table>\n";
   EXPECT_EQ(TableStartAt(page, 0), page.find("<Table"));
