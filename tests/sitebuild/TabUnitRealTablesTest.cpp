@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <filesystem>
+#include <functional>
 
 #include "platform/Abort.h"
 #include "shell/FastStrings.h"
@@ -59,10 +60,12 @@ std::string TidyErrors(const std::string& table) {
   return tidy.readAllStandardError().toStdString();
 }
 
-TEST(TabUnitRealTablesTest, LibVorbisTablesComeBackAsTheSameGrid) {
-  const std::string folder = "/usr/share/doc/libvorbis-dev/html/";
-  ASSERT_TRUE(Installed(folder, "libvorbis-dev"));
-  int tables = 0;
+// Every table of the pages in and below a folder that holds no other table and that
+// the grid reads (a table it refuses says why and is passed over): the page's name,
+// the table's text and its grid.
+using TEachTable =
+    std::function<void(const std::string& page, const std::string& table, const TTableGrid& grid)>;
+void ForEachReadTable(const std::string& folder, const TEachTable& each) {
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (entry.path().extension() != ".html") continue;
     const std::string page = WorkingCopy(entry.path().string());
@@ -73,52 +76,45 @@ TEST(TabUnitRealTablesTest, LibVorbisTablesComeBackAsTheSameGrid) {
       try {
         grid = GenGrid(page, start, end);
       } catch (const EAbort&) {
-        continue;  // a table the grid refuses says why; the page is not changed
+        continue;
       }
-      const std::string written = "<Table>\n" + TableRows(grid, false, false) + "</Table>";
-      EXPECT_EQ(TidyErrors(written), "") << written;
-      size_t again = 0;
-      EXPECT_EQ(Rows(GenGrid(written, 0, again)), Rows(grid)) << written;
-      ++tables;
+      each(entry.path().filename().string(), page.substr(start, end - start), grid);
     }
   }
+}
+
+size_t CountNoCase(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = PosNoCase(part, text); at > 0; at = PosNoCase(part, text, at + 1)) ++count;
+  return count;
+}
+
+TEST(TabUnitRealTablesTest, LibVorbisTablesComeBackAsTheSameGrid) {
+  const std::string folder = "/usr/share/doc/libvorbis-dev/html/";
+  ASSERT_TRUE(Installed(folder, "libvorbis-dev"));
+  int tables = 0;
+  ForEachReadTable(folder, [&](const std::string&, const std::string&, const TTableGrid& grid) {
+    const std::string written = "<Table>\n" + TableRows(grid, false, false) + "</Table>";
+    EXPECT_EQ(TidyErrors(written), "") << written;
+    size_t again = 0;
+    EXPECT_EQ(Rows(GenGrid(written, 0, again)), Rows(grid)) << written;
+    ++tables;
+  });
   EXPECT_GT(tables, 50);
 }
 
 TEST(TabUnitRealTablesTest, LibJackKeepsSpansAndRefusesNestedTables) {
   const std::string folder = "/usr/share/doc/libjack-dev/HTML/";
   ASSERT_TRUE(Installed(folder, "libjack-dev"));
-  int spans = 0;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() != ".html") continue;
-    const std::string page = WorkingCopy(entry.path().string());
-    for (size_t start : PlainTables(page)) {
-      size_t end = 0;
-      TTableGrid grid;
-      try {
-        grid = GenGrid(page, start, end);
-      } catch (const EAbort&) {
-        continue;
-      }
-      const std::string written = TableRows(grid, false, false);
-      const std::string original = page.substr(start, end - start);
-      for (size_t at = PosNoCase("colspan=\"2\"", original); at > 0;
-           at = PosNoCase("colspan=\"2\"", original, at + 1)) {
-        ++spans;
-      }
-      size_t spansOriginal = 0, spansWritten = 0;
-      for (size_t at = PosNoCase("colspan", original); at > 0;
-           at = PosNoCase("colspan", original, at + 1)) {
-        ++spansOriginal;
-      }
-      for (size_t at = PosNoCase("colspan", written); at > 0;
-           at = PosNoCase("colspan", written, at + 1)) {
-        ++spansWritten;
-      }
-      EXPECT_GE(spansWritten, spansOriginal) << entry.path().filename() << "\n" << written;
-    }
-  }
-  EXPECT_GT(spans, 10);
+  size_t spans = 0;
+  ForEachReadTable(
+      folder, [&](const std::string& page, const std::string& table, const TTableGrid& grid) {
+        const std::string written = TableRows(grid, false, false);
+        spans += CountNoCase(table, "colspan");
+        EXPECT_GE(CountNoCase(written, "colspan"), CountNoCase(table, "colspan")) << page << "\n"
+                                                                                  << written;
+      });
+  EXPECT_GT(spans, 10u);
   for (const char* name : {"group__Metadata.html", "group__TimeFunctions.html"}) {
     const std::string page = WorkingCopy(folder + name);
     bool refused = false;
@@ -137,22 +133,17 @@ TEST(TabUnitRealTablesTest, LibJackKeepsSpansAndRefusesNestedTables) {
 }
 
 TEST(TabUnitRealTablesTest, ValgrindRowSpansSurvive) {
-  const std::string page = WorkingCopy("/usr/share/doc/valgrind/html/drd-manual.html");
   int spanned = 0;
-  for (size_t start : PlainTables(page)) {
-    size_t end = 0;
-    TTableGrid grid;
-    try {
-      grid = GenGrid(page, start, end);
-    } catch (const EAbort&) {
-      continue;
-    }
-    if (page.substr(start, end - start).find("rowspan") == std::string::npos) continue;
-    const std::string written = "<Table>\n" + TableRows(grid, false, false) + "</Table>";
-    size_t again = 0;
-    EXPECT_EQ(Rows(GenGrid(written, 0, again)), Rows(grid)) << written;
-    ++spanned;
-  }
+  ForEachReadTable("/usr/share/doc/valgrind/html/",
+                   [&](const std::string& page, const std::string& table, const TTableGrid& grid) {
+                     if (page != "drd-manual.html" || table.find("rowspan") == std::string::npos)
+                       return;
+                     const std::string written =
+                         "<Table>\n" + TableRows(grid, false, false) + "</Table>";
+                     size_t again = 0;
+                     EXPECT_EQ(Rows(GenGrid(written, 0, again)), Rows(grid)) << written;
+                     ++spanned;
+                   });
   EXPECT_GT(spanned, 0);
 }
 
