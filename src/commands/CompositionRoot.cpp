@@ -26,7 +26,10 @@
 #include "commands/PageToolCommands.h"
 #include "commands/PrintCommand.h"
 #include "commands/SiteGenerators.h"
+#include "commands/SiteCssCommands.h"
+#include "commands/SiteReportCommands.h"
 #include "commands/SpellCheck.h"
+#include "commands/UpdateMenu.h"
 #include "commands/StartUp.h"
 #include "commands/TextInserts.h"
 #include "commands/TextStyles.h"
@@ -128,6 +131,9 @@ void InstallHandlers() {
   InstallValidationCommands();
   InstallBuildCommands();
   InstallLibraryCommands();
+  InstallSiteCssCommands();
+  InstallSiteReportCommands();
+  InstallUpdateMenuCommand();
   InstallMarkerCommands();
   InstallGotoCommands();
   InstallSectionCommands();

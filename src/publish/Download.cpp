@@ -18,6 +18,7 @@
 #include "shell/ClassifyDocument.h"
 #include "shell/CommandNames.h"
 #include "shell/DBoxUnit.h"
+#include "shell/DocumentScope.h"
 #include "shell/FastStrings.h"
 #include "shell/Hooks.h"
 #include "shell/MainWindow.h"
@@ -48,40 +49,6 @@ class TArrivingFile {
 
  private:
   std::string path_;
-};
-
-// The current document as it stands; put back however the block ends.
-class TCurrentDocumentScope {
- public:
-  TCurrentDocumentScope()
-      : editor_(CurrentEditor),
-        slot_(CurrentSlot()),
-        fileName_(CurrentFileName),
-        text_(CurrentText),
-        folder_(CurrentFolder),
-        modified_(DocModified),
-        type_(CurrentDocumentType()),
-        command_(CurrentCommand) {}
-  ~TCurrentDocumentScope() {
-    CurrentEditor = editor_;
-    SetCurrentDocument(slot_);
-    CurrentFileName = fileName_;
-    CurrentText = text_;
-    CurrentFolder = folder_;
-    DocModified = modified_;
-    SetCurrentDocumentType(type_);
-    CurrentCommand = command_;
-  }
-  TCurrentDocumentScope(const TCurrentDocumentScope&) = delete;
-  TCurrentDocumentScope& operator=(const TCurrentDocumentScope&) = delete;
-
- private:
-  TMyRich* editor_;
-  int slot_;
-  std::string fileName_, text_, folder_;
-  bool modified_;
-  TDocumentType type_;
-  std::string command_;
 };
 
 bool IsPage(const std::string& ext) {

@@ -15,6 +15,7 @@
 #include "platform/Processes.h"
 #include "shell/DBoxUnit.h"
 #include "shell/FastStrings.h"
+#include "shell/HtmlEscape.h"
 #include "shell/MenuModel.h"
 
 namespace quorrel {
@@ -159,20 +160,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 std::string Utf8(const std::string& ansi) { return AnsiToQString(ansi).toUtf8().toStdString(); }
 
-std::string XmlEscaped(const std::string& text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
-
 // One argument of a desktop entry's Exec key: quoted when it holds a reserved
 // character, and escaped once for the quoting and once for the key file.
 std::string ExecArgument(const std::string& argument) {
@@ -236,7 +223,7 @@ void WriteMimePackage(const std::string& extension, const std::string& type,
             "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
             "  <mime-type type=\"" + type + "\">\n"
             "    <sub-class-of type=\"text/plain\"/>\n"
-            "    <comment>" + XmlEscaped(Utf8(description)) + "</comment>\n"
+            "    <comment>" + EscapeHtml(Utf8(description)) + "</comment>\n"
             "    <glob pattern=\"*." + lower + "\"/>\n"
             "  </mime-type>\n"
             "</mime-info>\n");

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "shell/Backups.h"
 #include "shell/ClassifyDocument.h"
+#include "shell/CssClassList.h"
 #include "shell/CommandNames.h"
 #include "shell/DBoxUnit.h"
 #include "shell/Documents.h"
@@ -159,6 +160,8 @@ void SaveClick(const std::string& sender) {
     StatusText = DocumentInfoText(path, scrambled ? CurrentText : bytes);
     ShowInfo();
   }
+  // The site's selectors are gathered again at their next use.
+  if (UpperCaseAnsi(ExtractFileExt(path)) == ".CSS") ClearCssClassList();
   if (CurrentCommand == SaveCommand) {
     CurrentCommand.clear();
   } else if (!CurrentCommand.empty()) {

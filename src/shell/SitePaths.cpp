@@ -48,7 +48,7 @@ std::string ToLocalPath(const std::string& path) {
   return NormaliseInSite(ReplaceAll(ReplaceChar(path, '\\', '/'), "%20", " ", true));
 }
 
-std::string NormaliseSitePath(const std::string& path) {
+std::optional<std::string> TryNormaliseSitePath(const std::string& path) {
   const char separator = path.find('\\') != std::string::npos ? '\\' : '/';
   auto isSeparator = [](char c) { return c == '/' || c == '\\'; };
   const bool rooted = !path.empty() && isSeparator(path.front());
@@ -64,7 +64,7 @@ std::string NormaliseSitePath(const std::string& path) {
     const bool last = end >= path.size();
     if (segment == "..") {
       while (!segments.empty() && segments.back().empty()) segments.pop_back();
-      if (segments.empty()) ShowErrorAndAbort("Reference to above website root.\r" + path);
+      if (segments.empty()) return std::nullopt;
       segments.pop_back();
       if (last) endsAsFolder = true;
     } else if (segment == ".") {
@@ -81,6 +81,12 @@ std::string NormaliseSitePath(const std::string& path) {
   }
   if (endsAsFolder && !segments.empty()) result += separator;
   return result;
+}
+
+std::string NormaliseSitePath(const std::string& path) {
+  std::optional<std::string> normalised = TryNormaliseSitePath(path);
+  if (!normalised) ShowErrorAndAbort("Reference to above website root.\r" + path);
+  return *normalised;
 }
 
 }  // namespace quorrel

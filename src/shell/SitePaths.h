@@ -3,6 +3,7 @@
 // "/"-separated file-system paths in Windows-1252; server paths are "/"-separated.
 // A path that starts in SiteFolder must stay in it once normalised: climbing above
 // the root, or out of SiteFolder, stops the command with a message.
+#include <optional>
 #include <string>
 
 namespace quorrel {
@@ -16,6 +17,8 @@ std::string ToLocalPath(const std::string& path);
 // "a/c". The separator is "\" when the path holds one, else "/". A ".." with
 // nothing left to remove stops with "Reference to above website root.".
 std::string NormaliseSitePath(const std::string& path);
+// The same, with none where the path climbs above its start.
+std::optional<std::string> TryNormaliseSitePath(const std::string& path);
 
 // Stops the command: the path (as shown) is not within the site folder; "tested"
 // is the form that was compared.

@@ -614,6 +614,7 @@ TEST(HelpPagesTest, EachValidatorsHelpContextOpensThePageOfItsMessage) {
       {55710, "Notes not in ascending sequence in chord [EC]", "Notes of a chord in order"},
       {20790, "The following names are referenced only once,", "Names referenced only once"},
       {100750, "Missing semicolon, or \"&\" should be \"&amp;\" in ...", "Check \"&amp;amp;\""},
+      {101540, "The CSS selector .big is also defined as .Big.", "Sensible CSS"},
   };
   HelpContextScan scan;
   QDirIterator it(QString::fromStdString(SourceFolder()), {"*.h", "*.cpp"}, QDir::Files,

@@ -29,6 +29,8 @@
 #include "ui/shell/LinkForm.h"
 #include "ui/shell/MarkForm.h"
 #include "ui/shell/PopForm.h"
+#include "ui/sitebuild/MenuForm.h"
+#include "ui/sitebuild/UpForm.h"
 #include "ui/shell/ProgBox.h"
 #include "ui/shell/SetForm.h"
 #include "ui/shell/SpecForm.h"
@@ -84,7 +86,7 @@ int RunProgram(QApplication& app) {
   auto* splash = new TSplashForm(webForm);
   webForm->SetSplash(splash);
   splash->ShowSplash(arguments);
-  FormShell("MenuForm", "", webForm);
+  CreateMenuForm(webForm);
   InstallQtDialogs();
   CreateOpenForm(webForm);
   CreateFindForm(webForm);
