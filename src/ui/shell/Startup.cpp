@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "shell/Commands.h"
 #include "shell/ShellState.h"
+#include "ui/music/MidiForm.h"
 #include "ui/music/Mp3Device.h"
 #include "ui/music/PlayerBarForm.h"
 #include "ui/platform/QtDesktop.h"
@@ -101,6 +102,7 @@ int RunProgram(QApplication& app) {
   InstallGotoForm();
   InstallViewForm(webForm);
   InstallPlayerBar(webForm);
+  InstallMidiForms();
   RegisterMp3Device();
   InstallSpellerDialog();
   InstallLinkForm();
