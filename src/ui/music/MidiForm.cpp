@@ -64,7 +64,8 @@ void Paint(QWidget* widget, int bgr) {
   widget->setAutoFillBackground(true);
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, ColourFromBgr(bgr));
-  palette.setColor(QPalette::WindowText, bgr == kWhite ? Qt::black : Qt::white);
+  // White on the section heads, black on the entries.
+  palette.setColor(QPalette::WindowText, bgr == kSectionGreen ? Qt::white : Qt::black);
   widget->setPalette(palette);
 }
 
