@@ -20,6 +20,7 @@
 #include "commands/OpenCommand.h"
 #include "commands/OpenDocs.h"
 #include "commands/OptionsMenu.h"
+#include "commands/PhpAspTools.h"
 #include "commands/PrintCommand.h"
 #include "commands/SpellCheck.h"
 #include "commands/StartUp.h"
@@ -136,6 +137,7 @@ void InstallHandlers() {
   InstallPrintCommand();
   InstallCompareCommands();
   InstallViewCommands();
+  InstallPhpAspCommands();
 }
 
 }  // namespace quorrel
