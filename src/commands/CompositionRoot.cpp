@@ -24,6 +24,7 @@
 #include "commands/OpenDocs.h"
 #include "commands/OptionsMenu.h"
 #include "commands/PageToolCommands.h"
+#include "commands/PhpAspTools.h"
 #include "commands/PrintCommand.h"
 #include "commands/SiteGenerators.h"
 #include "commands/SiteCssCommands.h"
@@ -160,6 +161,7 @@ void InstallHandlers() {
   InstallViewCommands();
   InstallSiteGeneratorCommands();
   InstallPageToolCommands();
+  InstallPhpAspCommands();
 }
 
 }  // namespace quorrel

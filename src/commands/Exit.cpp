@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "commands/LocalPhpServer.h"
 #include "edit/Markers.h"
 #include "edit/Sections.h"
 #include "music/AbcWorkFiles.h"
@@ -187,6 +188,7 @@ void Release(TMainWindow* w, bool lastInstance) {
   AppPhase = PhaseStarting;
   IdleReady = false;
   DeleteSessionPage();
+  StopLocalServer();
   CloseAllHelp();
   for (auto& marker : Markers) marker = TMarkerState{};
   if (w) w->HideMarkers();

@@ -199,7 +199,10 @@ void OpenThis(const std::string& path) {
 }
 
 void OpenText(const std::string& text) {
-  const std::string path = ToolTextFile();
+  ShowWorkText(ToolTextFile(), text);
+}
+
+void ShowWorkText(const std::string& path, const std::string& text) {
   if (!WriteWorkText(path, text)) ShowErrorAndAbort("Unable to create file " + path);
   TMainWindow* w = MainWindow();
   // A tab that shows the file already would show its old text.

@@ -35,6 +35,9 @@ void OpenInCurrentTab(const std::string& path);
 // TWebForm.OpenText: the text becomes "Quorrel.txt" in the work folder, which is
 // shown (a tab already showing it reads it again).
 void OpenText(const std::string& text);
+// A work file of the program written with the text and shown in a tab (a tab
+// already showing it reads it again).
+void ShowWorkText(const std::string& path, const std::string& text);
 
 // TWebForm.OpenRawClick: the current document again, as plain text, with none of
 // the conversions, questions or re-formatting of an ordinary open.

@@ -11,6 +11,7 @@
 #include "commands/OpenDocs.h"
 #include "commands/TuneBookCommands.h"
 #include "commands/OptionsMenu.h"
+#include "commands/PhpAspTools.h"
 #include "commands/SpellCheck.h"
 #include "commands/ValidateCommands.h"
 #include "music/MyPlayer.h"
@@ -196,7 +197,7 @@ void ReadStartSettings() {
   PdfViewerPath = SettingsIni->ReadString(kSystem, "Viewer", "");
   LoadColours();
   ShowFontCaptions();
-  LocalServerRoot = MainIni->ReadString(kSystem, "Scripts", "");
+  LocalServerRoot = MainIni->ReadString(kSystem, "Scripts", DefaultLocalServerRoot);
   ApplyStoredZoom();
 }
 

@@ -157,11 +157,70 @@ constexpr const char* kPrograms[] = {
 };
 static_assert(std::size(kPrograms) == 128);
 
+// The General MIDI percussion map, keys 35 to 81.
+constexpr int kFirstDrumKey = 35;
+constexpr const char* kDrums[] = {
+    "Acoustic Bass Drum",
+    "Bass Drum 1",
+    "Side Stick",
+    "Acoustic Snare",
+    "Hand Clap",
+    "Electric Snare",
+    "Low Floor Tom",
+    "Closed Hi-Hat",
+    "High Floor Tom",
+    "Pedal Hi-Hat",
+    "Low Tom",
+    "Open Hi-Hat",
+    "Low-Mid Tom",
+    "Hi-Mid Tom",
+    "Crash Cymbal 1",
+    "High Tom",
+    "Ride Cymbal 1",
+    "Chinese Cymbal",
+    "Ride Bell",
+    "Tambourine",
+    "Splash Cymbal",
+    "Cowbell",
+    "Crash Cymbal 2",
+    "Vibraslap",
+    "Ride Cymbal 2",
+    "Hi Bongo",
+    "Low Bongo",
+    "Mute Hi Conga",
+    "Open Hi Conga",
+    "Low Conga",
+    "High Timbale",
+    "Low Timbale",
+    "High Agogo",
+    "Low Agogo",
+    "Cabasa",
+    "Maracas",
+    "Short Whistle",
+    "Long Whistle",
+    "Short Guiro",
+    "Long Guiro",
+    "Claves",
+    "Hi Wood Block",
+    "Low Wood Block",
+    "Mute Cuica",
+    "Open Cuica",
+    "Mute Triangle",
+    "Open Triangle",
+};
+static_assert(std::size(kDrums) == 47);
+
 }  // namespace
 
 std::string GmProgramName(int program) {
   if (program < 0 || program >= static_cast<int>(std::size(kPrograms))) return "";
   return kPrograms[program];
+}
+
+std::string GmPercussionName(int key) {
+  const int index = key - kFirstDrumKey;
+  if (index < 0 || index >= static_cast<int>(std::size(kDrums))) return "";
+  return kDrums[index];
 }
 
 std::string GmProgramList() {

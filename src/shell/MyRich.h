@@ -179,6 +179,11 @@ class TMyRich {
   // set). With length 0 it changes the format of what is typed next at the caret,
   // until the caret moves; that is no edit.
   virtual void ChangeCharFormat(size_t start, size_t length, const TRtfFormatChange& change) = 0;
+  // The same change on many single characters at once, as one edit.
+  virtual void ChangeCharFormatsAt(const std::vector<size_t>& positions,
+                                   const TRtfFormatChange& change) {
+    for (size_t pos : positions) ChangeCharFormat(pos, 1, change);
+  }
   // Aligns the paragraphs that [start, start + length) touches (an edit).
   virtual void AlignParagraphs(size_t start, size_t length, TRtfAlign align) = 0;
 

@@ -74,6 +74,8 @@ class TRichEdit : public QTextEdit, public TMyRich {
   // Character and paragraph formats (RichEditFormats.cpp).
   TRtfCharFormat CharFormatAt(size_t pos) const override;
   void ChangeCharFormat(size_t start, size_t length, const TRtfFormatChange& change) override;
+  void ChangeCharFormatsAt(const std::vector<size_t>& positions,
+                           const TRtfFormatChange& change) override;
   void AlignParagraphs(size_t start, size_t length, TRtfAlign align) override;
 
   // Syntax colours as layout formats of the text's blocks: no edit of the document.

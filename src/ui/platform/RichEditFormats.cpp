@@ -99,6 +99,24 @@ void TRichEdit::ChangeCharFormat(size_t start, size_t length, const TRtfFormatCh
   document()->setModified(true);
 }
 
+void TRichEdit::ChangeCharFormatsAt(const std::vector<size_t>& positions,
+                                    const TRtfFormatChange& change) {
+  if (plain_ || positions.empty()) return;
+  const size_t total = TextLength();
+  const QTextCharFormat merge = QtChange(change);
+  // One edit block: the layout is redone once, after the last character.
+  QTextCursor cursor(document());
+  cursor.beginEditBlock();
+  for (size_t pos : positions) {
+    if (pos >= total) continue;
+    cursor.setPosition(static_cast<int>(pos));
+    cursor.setPosition(static_cast<int>(pos + 1), QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(merge);
+  }
+  cursor.endEditBlock();
+  document()->setModified(true);
+}
+
 void TRichEdit::AlignParagraphs(size_t start, size_t length, TRtfAlign align) {
   if (plain_) return;
   const size_t total = TextLength();

@@ -13,6 +13,7 @@
 #include "shell/Commands.h"
 #include "shell/ShellState.h"
 #include "ui/music/FiltForm.h"
+#include "ui/music/MidiForm.h"
 #include "ui/music/Mp3Device.h"
 #include "ui/music/PlayerBarForm.h"
 #include "ui/platform/QtDesktop.h"
@@ -106,6 +107,7 @@ int RunProgram(QApplication& app) {
   InstallViewForm(webForm);
   InstallPlayerBar(webForm);
   InstallFiltForm();
+  InstallMidiForms();
   RegisterMp3Device();
   InstallSpellerDialog();
   InstallLinkForm();
