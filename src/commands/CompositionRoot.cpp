@@ -5,8 +5,8 @@
 #include "commands/AbcEditCommands.h"
 #include "commands/Activation.h"
 #include "commands/BuildCommands.h"
-#include "commands/ColourCommands.h"
 #include "commands/ClipboardCommands.h"
+#include "commands/ColourCommands.h"
 #include "commands/CompareCommands.h"
 #include "commands/CountCommands.h"
 #include "commands/EditCommands.h"
@@ -14,18 +14,18 @@
 #include "commands/FileMenuCommands.h"
 #include "commands/FindClick.h"
 #include "commands/HelpMenuCommands.h"
+#include "commands/IndentMode.h"
 #include "commands/InsertCommands.h"
 #include "commands/LibraryCommands.h"
-#include "commands/IndentMode.h"
 #include "commands/OpenCommand.h"
 #include "commands/OpenDocs.h"
 #include "commands/OptionsMenu.h"
 #include "commands/PrintCommand.h"
 #include "commands/SpellCheck.h"
 #include "commands/StartUp.h"
-#include "commands/TransferCommands.h"
 #include "commands/TextInserts.h"
 #include "commands/TextStyles.h"
+#include "commands/TransferCommands.h"
 #include "commands/ValidateCommands.h"
 #include "commands/ValidateCurrentFile.h"
 #include "commands/ViewCommands.h"
@@ -37,10 +37,13 @@
 #include "edit/TwoSpaces.h"
 #include "music/AbcTools.h"
 #include "platform/Launcher.h"
-#include "publish/Connection.h"
-#include "publish/SiteDetails.h"
+#include "publish/ArchiveSettings.h"
 #include "publish/BulkRun.h"
+#include "publish/Connection.h"
+#include "publish/MailboxCheck.h"
+#include "publish/QuickDelete.h"
 #include "publish/ServerWindow.h"
+#include "publish/SiteDetails.h"
 #include "publish/SiteDetailsDialog.h"
 #include "shell/Commands.h"
 #include "shell/DBoxUnit.h"
@@ -101,6 +104,9 @@ void InstallHandlers() {
   InstallServerDetailsCommand();
   InstallServerWindowCommand();
   InstallBulkRunCommands();
+  InstallArchiveCommand();
+  InstallTelNetCommand();
+  InstallQuickDeleteCommands();
   MainMenu().SetHandler("ControlPanel", [](const TMenuItem&) { OpenControlPanel(true); });
   MainMenu().SetHandler("ControlPanelBrowser", [](const TMenuItem&) { OpenControlPanel(false); });
   InstallRtfViewCommands();

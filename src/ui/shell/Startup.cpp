@@ -17,10 +17,13 @@
 #include "ui/platform/QtDesktop.h"
 #include "ui/platform/QtDialogs.h"
 #include "ui/platform/SoundAndKeys.h"
+#include "ui/publish/ArchForm.h"
 #include "ui/publish/ConnectForm.h"
 #include "ui/publish/OpenForm.h"
 #include "ui/publish/SDetForm.h"
 #include "ui/publish/ServForm.h"
+#include "ui/publish/TelForm.h"
+#include "ui/publish/UwForm.h"
 #include "ui/shell/AssForm.h"
 #include "ui/shell/FindForm.h"
 #include "ui/shell/GotoForm.h"
@@ -28,7 +31,6 @@
 #include "ui/shell/LinkForm.h"
 #include "ui/shell/MarkForm.h"
 #include "ui/shell/PopForm.h"
-#include "ui/sitebuild/UpForm.h"
 #include "ui/shell/ProgBox.h"
 #include "ui/shell/SetForm.h"
 #include "ui/shell/SpecForm.h"
@@ -37,6 +39,7 @@
 #include "ui/shell/WebForm.h"
 #include "ui/shell/WhereForm.h"
 #include "ui/sitebuild/LinkTextMetrics.h"
+#include "ui/sitebuild/UpForm.h"
 #include "ui/spell/SpellerDialog2.h"
 
 namespace quorrel {
@@ -109,6 +112,9 @@ int RunProgram(QApplication& app) {
   InstallWhereForm();
   InstallPopForm();
   InstallUpForm();
+  InstallArchForm();
+  InstallUwForm();
+  InstallTelForm();
 
   // The start-up runs as the main window is first activated, inside the message loop.
   QTimer::singleShot(0, webForm, [webForm] {

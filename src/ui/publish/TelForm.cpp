@@ -1,0 +1,216 @@
+#include "ui/publish/TelForm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "platform/CodePage.h"
+#include "platform/Help.h"
+#include "shell/Commands.h"
+#include "shell/MainWindow.h"
+#include "shell/StatusBar.h"
+#include "ui/platform/FormButtons.h"
+
+namespace quorrel {
+
+namespace {
+
+QLineEdit* AddField(QGridLayout* grid, int row, const char* caption, const char* name,
+                    QWidget* parent) {
+  auto* label = new QLabel(caption, parent);
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  label->setBuddy(edit);
+  grid->addWidget(label, row, 0);
+  grid->addWidget(edit, row, 1);
+  return edit;
+}
+
+}  // namespace
+
+TTelForm::TTelForm(QWidget* parent) : QDialog(parent), socket_(new QTcpSocket(this)) {
+  setObjectName("TelForm");
+  setWindowTitle("TelNet");
+  auto* grid = new QGridLayout;
+  Server = AddField(grid, 0, "Email Server", "Server", this);
+  Port = AddField(grid, 1, "Port", "Port", this);
+  User = AddField(grid, 2, "User name", "User", this);
+  Password = AddField(grid, 3, "Password", "Password", this);
+  Password->setEchoMode(QLineEdit::Password);
+
+  auto* buttons = new QHBoxLayout;
+  ConnectBtn = AddButton(buttons, "&Connect", "ConnectBtn", this);
+  ListBtn = AddButton(buttons, "List", "ListBtn", this);
+  SaveBtn = AddButton(buttons, "Save", "SaveBtn", this);
+  QuitBtn = AddButton(buttons, "&Quit", "QuitBtn", this);
+  buttons->addStretch();
+  ExitBtn = AddButton(buttons, "E&xit", "ExitBtn", this);
+  HelpBtn = AddButton(buttons, "&Help", "HelpBtn", this);
+
+  Memo = new QPlainTextEdit(this);
+  Memo->setObjectName("Memo");
+  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo->installEventFilter(this);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addLayout(buttons);
+  layout->addWidget(Memo, 1);
+  resize(640, 480);
+  SetConnectedState(false);
+
+  connect(ConnectBtn, &QPushButton::clicked, this, [this] { ConnectClick(); });
+  connect(ListBtn, &QPushButton::clicked, this, [this] { ListClick(); });
+  connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveClick(); });
+  connect(QuitBtn, &QPushButton::clicked, this, [this] { QuitClick(); });
+  connect(ExitBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpContext(TelNetHelp); });
+  connect(socket_, &QTcpSocket::connected, this, [this] { LineOpen(); });
+  connect(socket_, &QTcpSocket::readyRead, this, [this] { DataAvailable(); });
+  connect(socket_, &QTcpSocket::errorOccurred, this, [this] { LineFailed(); });
+  connect(socket_, &QTcpSocket::disconnected, this, [this] { SetConnectedState(false); });
+}
+
+TTelForm::~TTelForm() {
+  socket_->disconnect(this);
+  socket_->abort();
+}
+
+bool TTelForm::Connected() const {
+  return socket_->state() == QAbstractSocket::ConnectedState;
+}
+
+TMailboxFields TTelForm::Fields() const {
+  return {QStringToAnsi(Server->text().trimmed()), QStringToAnsi(Port->text().trimmed()),
+          QStringToAnsi(User->text()), QStringToAnsi(Password->text())};
+}
+
+void TTelForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  const TMailboxFields fields = ReadMailboxFields();
+  Server->setText(AnsiToQString(fields.server));
+  Port->setText(AnsiToQString(fields.port));
+  User->setText(AnsiToQString(fields.user));
+  Password->setText(AnsiToQString(fields.password));
+  session_.ClearMemo();
+  ShowMemo();
+  // Connects once the dialog is up, so that it shows while the line opens.
+  if (fields.AllFilled()) QTimer::singleShot(0, this, [this] { ConnectClick(); });
+}
+
+void TTelForm::SaveClick() {
+  const TMailboxFields fields = Fields();
+  RunGuarded([&] { SaveMailboxFields(fields); });
+}
+
+void TTelForm::ConnectClick() {
+  const TMailboxFields fields = Fields();
+  if (!RunGuarded([&] { SaveMailboxFields(fields); })) return;
+  session_.AddLine("Connecting...");
+  ShowMemo();
+  ShowStatus("Connecting to " + fields.server);
+  quitting_ = false;
+  ConnectBtn->setEnabled(false);
+  socket_->abort();
+  socket_->connectToHost(AnsiToQString(fields.server), Port->text().trimmed().toUShort());
+}
+
+void TTelForm::LineOpen() {
+  SetConnectedState(true);
+  for (const std::string& line : LoginCommands(Fields())) SendCmd(line);
+}
+
+void TTelForm::DataAvailable() {
+  session_.Received(socket_->readAll().toStdString());
+  ShowMemo();
+}
+
+// A failed line is the command's failure: the exception handler shows it. The
+// server closing the line after Quit is no failure.
+void TTelForm::LineFailed() {
+  const bool wasQuitting = quitting_;
+  const std::string why = QStringToAnsi(socket_->errorString());
+  SetConnectedState(false);
+  if (wasQuitting && socket_->error() == QAbstractSocket::RemoteHostClosedError) return;
+  RunGuarded([&] { throw std::runtime_error(why); });
+}
+
+void TTelForm::ListClick() {
+  const std::vector<std::string> commands = session_.List();
+  ShowMemo();
+  for (const std::string& command : commands) SendCmd(command);
+}
+
+void TTelForm::QuitClick() {
+  session_.QuitStarted();
+  ShowMemo();
+  SetConnectedState(false);
+  quitting_ = true;
+  if (socket_->state() == QAbstractSocket::ConnectedState) SendCmd("Quit");
+  session_.QuitEnded();
+  ShowMemo();
+}
+
+void TTelForm::SendCmd(const std::string& line) {
+  if (socket_->state() != QAbstractSocket::ConnectedState) return;
+  socket_->write(QByteArray::fromStdString(line + "\r\n"));
+}
+
+void TTelForm::ShowMemo() {
+  Memo->setPlainText(AnsiToQString(session_.Memo()));
+  Memo->verticalScrollBar()->setValue(Memo->verticalScrollBar()->maximum());
+}
+
+// Connect is enabled exactly while List is not.
+void TTelForm::SetConnectedState(bool connected) {
+  ConnectBtn->setEnabled(!connected);
+  ListBtn->setEnabled(connected);
+}
+
+// Keys typed into the memo go to the server one by one while the line is open;
+// what the server answers shows.
+bool TTelForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Memo && event->type() == QEvent::KeyPress && Connected()) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      session_.Append("\r");
+      socket_->write("\r\n");
+    } else if (!key->text().isEmpty() && key->text()[0].isPrint()) {
+      const std::string typed = QStringToAnsi(key->text());
+      session_.Append(typed);
+      socket_->write(QByteArray::fromStdString(typed));
+    } else {
+      return QDialog::eventFilter(watched, event);
+    }
+    ShowMemo();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TTelForm::done(int result) {
+  if (Connected()) {
+    quitting_ = true;
+    SendCmd("Quit");
+    socket_->flush();
+  }
+  QDialog::done(result);
+}
+
+void InstallTelForm() {
+  SetTelForm([] {
+    TTelForm form(dynamic_cast<QWidget*>(MainWindow()));
+    form.exec();
+  });
+}
+
+}  // namespace quorrel
