@@ -31,6 +31,8 @@ TArchForm::TArchForm(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addLayout(buttons);
+  // Wide enough for the whole title.
+  setMinimumWidth(360);
 
   connect(DoArchive, &QPushButton::clicked, this, [this] {
     archiveChosen_ = true;
