@@ -41,6 +41,13 @@ struct TUpDownResult {
 TUpDownResult UpDownClick(const std::string& command,
                           const std::optional<std::vector<std::string>>& treeNode = std::nullopt);
 
+// The server folder of a row: in a flat listing that of the header row above it
+// (or its own, for a header row), else the folder the window lists.
+std::string RowFolder(size_t index);
+// The row's local path; "", after a word to the user, when the row's names would
+// lead out of the site.
+std::string RowLocalPath(size_t index);
+
 // "Stop after this one": the button goes and the run stops after the current file.
 void StopAfterThisClick();
 

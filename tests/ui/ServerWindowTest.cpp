@@ -11,10 +11,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
-#include <QMenu>
-#include <QPushButton>
+#include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -38,16 +39,16 @@
 #include "shell/MyException.h"
 #include "shell/ProgUnit.h"
 #include "shell/Settings.h"
-#include "shell/StatusBar.h"
 #include "shell/ShellState.h"
 #include "shell/SiteState.h"
+#include "shell/StatusBar.h"
 #include "support/FtpServer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SiteFolder.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
-#include "support/TimeZone.h"
 #include "support/TestWindow.h"
+#include "support/TimeZone.h"
 #include "ui/publish/SDetForm.h"
 #include "ui/publish/ServForm.h"
 #include "ui/shell/WebForm.h"
@@ -325,6 +326,48 @@ TEST_F(ServerWindowTest, UploadFromThePopupMenuBringsLocalNewerRowsToTheSameDate
   EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
 }
 
+// Select by a legend item of the pop-up menu and by a click on a legend panel, and
+// Restore of a row's back-up from the pop-up menu.
+TEST_F(ServerWindowTest, SelectAndRestoreRunFromThePopupMenuAndTheLegends) {
+  test::FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Problem();
+  MakeSite(server);
+  test::WriteFile(site_ + "public_html/index.htm.Bak", "the back-up");
+
+  Dialogs().Answer(mrYes);  // "Do you want to go online?"
+  OpenServerWindow([&] {
+    ChooseFolder("public_html");
+    PopupOverRow("index.htm");
+    auto* notOnLocal = servForm_->SelectMenu->findChild<QAction*>("SelBlack");
+    ASSERT_NE(notOnLocal, nullptr);
+    EXPECT_EQ(notOnLocal->text(), "Not on local");
+    notOnLocal->trigger();
+    servForm_->Popup->hide();
+    auto selected = [&] {
+      std::vector<std::string> names;
+      for (QTreeWidgetItem* item : servForm_->ListView->selectedItems())
+        names.push_back(QStringToAnsi(item->text(0)));
+      return names;
+    };
+    EXPECT_EQ(selected(), std::vector<std::string>{"new.htm"});
+    EXPECT_EQ(servForm_->windowTitle(), "Files selected: 1");
+
+    QFrame* sameDate = servForm_->Legends[SameDateIcon];
+    Click(sameDate, sameDate->rect().center());
+    EXPECT_EQ(selected(), std::vector<std::string>{"index.htm"});
+
+    Dialogs().Answer(mrYes);  // "Swap files? Y/N"
+    PopupOverRow("index.htm");
+    servForm_->Restore->trigger();
+    servForm_->Popup->hide();
+    EXPECT_EQ(test::ReadFile(site_ + "public_html/index.htm"), "the back-up");
+    EXPECT_EQ(test::ReadFile(site_ + "public_html/index.htm.Bak"), kPage);
+    // The page is open in a tab: the program notices the file changed under it.
+    Dialogs().Answer(mrNo);
+  });
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
 // The other transfer items of the pop-up menu, each on a row of its own.
 TEST_F(ServerWindowTest, DownloadDownloadToAndUnarchiveRunFromThePopupMenu) {
   test::FtpServer server;
@@ -360,8 +403,8 @@ TEST_F(ServerWindowTest, DownloadDownloadToAndUnarchiveRunFromThePopupMenu) {
     // Without a row chosen the transfers are greyed.
     servForm_->ListView->clearSelection();
     RightClick(servForm_->ListView->viewport(), QPoint(5, servForm_->ListView->height() - 10));
-    for (QAction* item : {servForm_->Upload, servForm_->Download, servForm_->DownloadTo,
-                          servForm_->Unarchive})
+    for (QAction* item :
+         {servForm_->Upload, servForm_->Download, servForm_->DownloadTo, servForm_->Unarchive})
       EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
     servForm_->Popup->hide();
     for (const Case& c : cases) {
@@ -418,11 +461,10 @@ TEST_F(ServerWindowTest, StopAfterThisOneEndsAFolderUploadAfterItsFirstFile) {
     EXPECT_TRUE(fs::exists(server.Root() + "public_html/a.htm"));
     EXPECT_FALSE(fs::exists(server.Root() + "public_html/b.htm"));
     EXPECT_FALSE(servForm_->StopBtn->isVisible());
-    EXPECT_EQ(Rows(servForm_->ListView),
-              (std::map<std::string, int>{{"a.htm", SameDateIcon},
-                                          {"b.htm", NotOnServerIcon},
-                                          {"index.htm", SameDateIcon},
-                                          {"new.htm", NotOnLocalIcon}}));
+    EXPECT_EQ(Rows(servForm_->ListView), (std::map<std::string, int>{{"a.htm", SameDateIcon},
+                                                                     {"b.htm", NotOnServerIcon},
+                                                                     {"index.htm", SameDateIcon},
+                                                                     {"new.htm", NotOnLocalIcon}}));
   });
   EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
 }
@@ -459,7 +501,8 @@ TEST_F(ServerWindowTest, SynchroniseFromTheMenuBringsBothSidesToTheSameDate) {
   item->trigger();
   Dialogs().whileShowing = nullptr;
 
-  EXPECT_EQ(question, "Files to upload (white or yellow):  1\rFiles to download (black or red):  1");
+  EXPECT_EQ(question,
+            "Files to upload (white or yellow):  1\rFiles to download (black or red):  1");
   EXPECT_TRUE(windowShown) << "the run shows the whole site flat";
   EXPECT_TRUE(stopShown) << "the run can be stopped";
   for (const char* name : {"up.htm", "down.htm"}) {

@@ -21,6 +21,7 @@
 #include "platform/Help.h"
 #include "publish/Connection.h"
 #include "publish/FtpErrors.h"
+#include "publish/ServerFileCommands.h"
 #include "publish/ServerWindow.h"
 #include "publish/UpDown.h"
 #include "shell/Commands.h"
@@ -118,6 +119,7 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
     row->addWidget(picture);
     row->addWidget(caption);
     top->addWidget(panel);
+    panel->installEventFilter(this);
     Legends[i] = panel;
   }
   top->addStretch();
@@ -163,6 +165,24 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
   Download = AddTransferItem("Download", ServerDownloadCommand);
   DownloadTo = AddTransferItem("Download to", DownloadToCommand);
   Unarchive = AddTransferItem("Unarchive", UnarchiveCommand);
+  Popup->addSeparator();
+  Restore = Popup->addAction("Restore");
+  Restore->setObjectName(RestoreCommand);
+  connect(Restore, &QAction::triggered, this, [this] { RestoreClick(); });
+  SelectMenu = Popup->addMenu("Select");
+  SelectMenu->setObjectName("Select");
+  for (size_t i = 0; i < kLegends.size(); ++i) {
+    QAction* item = SelectMenu->addAction(kLegends[i].caption);
+    const char* name = SelectIconCommands[i];
+    item->setObjectName(name);
+    connect(item, &QAction::triggered, this, [this, name] { SelClick(name); });
+  }
+  QAction* all = SelectMenu->addAction("Select All");
+  all->setObjectName(SelectAllCommand);
+  connect(all, &QAction::triggered, this, [this] { SelClick(SelectAllCommand); });
+  TestOpt = Popup->addAction("Test optimisation");
+  TestOpt->setObjectName(TestOptCommand);
+  connect(TestOpt, &QAction::triggered, this, [this] { TestOptClick(); });
   Popup->addSeparator();
   Wider = Popup->addAction("Wider columns");
   Wider->setObjectName("Wider");
@@ -410,6 +430,10 @@ void TServForm::TreeNodeClicked(QTreeWidgetItem* item) {
 
 bool TServForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) {
+    // A legend selects the rows of its icon.
+    for (size_t i = 0; i < Legends.size(); ++i) {
+      if (watched == Legends[i]) SelClick(SelectIconCommands[i]);
+    }
     if (watched == Tree->viewport()) TreeClick();
     if (watched == ListView->viewport()) ListViewClick();
   }
@@ -442,6 +466,24 @@ void TServForm::UpDown(const char* command) {
   if (ServerList.treeChosen && Tree->isVisible() && Tree->currentItem())
     folder = NodePath(Tree->currentItem());
   RunCommand(command, [command, folder] { UpDownClick(command, folder); });
+}
+
+void TServForm::SelClick(const char* command) {
+  RunCommand(command, [command] { quorrel::SelClick(command); });
+}
+
+void TServForm::RestoreClick() {
+  SelectionToRows();
+  bool restored = false;
+  RunCommand(RestoreCommand, [&restored] { restored = quorrel::RestoreClick(); });
+  if (restored) RefreshClick(true);
+}
+
+void TServForm::TestOptClick() {
+  SelectionToRows();
+  ListView->setFocus();
+  RunCommand(TestOptCommand, [] { quorrel::TestOptClick(); });
+  RowsChanged();
 }
 
 TServForm* ServForm() {

@@ -47,6 +47,9 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   QAction* Download;
   QAction* DownloadTo;
   QAction* Unarchive;
+  QAction* Restore;
+  QMenu* SelectMenu;
+  QAction* TestOpt;
   QAction* Wider;
 
   // The icon of a comparison result (0 to 5) and of a folder node's state (1 to 3).
@@ -78,6 +81,11 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   void FlatClick();
   // "Wider columns": the first column 240 pixels wide, else 120.
   void WiderClick();
+  // Select by a legend or the Select sub-menu (the item's component name), Restore
+  // and Test optimisation.
+  void SelClick(const char* command);
+  void RestoreClick();
+  void TestOptClick();
 
  protected:
   void showEvent(QShowEvent* event) override;

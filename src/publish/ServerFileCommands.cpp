@@ -1,0 +1,113 @@
+#include "publish/ServerFileCommands.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/FileSwap.h"
+#include "platform/Paths.h"
+#include "publish/Connection.h"
+#include "publish/ServerDates.h"
+#include "publish/ServerListing.h"
+#include "publish/UpDown.h"
+#include "shell/Backups.h"
+#include "shell/DBoxUnit.h"
+#include "shell/Documents.h"
+#include "shell/FileRoutines.h"
+
+namespace quorrel {
+
+namespace {
+
+constexpr char kIconLetters[] = "WGYRBI";
+// A local copy under this share of the server copy's size is worth uploading.
+constexpr int64_t kWorthPercent = 97;
+
+void ShowCaption(const std::string& caption) {
+  ServerList.caption = caption;
+  if (TServerView* view = ServerView()) view->RowsChanged();
+}
+
+std::string RowServerPath(size_t index) {
+  std::string name = ServerList.rows[index].name;
+  if (!name.empty() && name.front() == OutsideWebRootMark) name.erase(0, 1);
+  return RowFolder(index) + name;
+}
+
+// The busy cursor for as long as the command runs, however it ends.
+struct TBusy {
+  TBusy() { BeginBusy(); }
+  ~TBusy() { StdCursor(); }
+};
+
+}  // namespace
+
+int SelectIconOf(const std::string& componentName) {
+  if (componentName.size() < 4) return -1;
+  for (int icon = 0; kIconLetters[icon]; ++icon) {
+    if (componentName[3] == kIconLetters[icon]) return icon;
+  }
+  return -1;
+}
+
+int SelClick(const std::string& componentName) {
+  const bool all = componentName == SelectAllCommand;
+  const int icon = SelectIconOf(componentName);
+  int selected = 0;
+  for (TServerRow& row : ServerList.rows) {
+    row.selected = all || row.icon == icon;
+    if (row.selected) ++selected;
+  }
+  ShowCaption("Files selected: " + std::to_string(selected));
+  return selected;
+}
+
+bool OptimisedEnough(int64_t localSize, int64_t serverSize) {
+  if (serverSize <= 0) return false;
+  return localSize * 100 / serverSize < kWorthPercent;
+}
+
+void TestOptClick() {
+  TBusy busy;
+  std::vector<TServerRow>& rows = ServerList.rows;
+  const size_t count = rows.size();
+  for (size_t i = 0; i < count; ++i) {
+    ShowCaption("  Processing " + std::to_string(i + 1) + " of " + std::to_string(count));
+    if (rows[i].header || !FtpFindFirst(RowServerPath(i))) continue;
+    ReadServerFileDate();
+    const int64_t serverSize = ServerFileSize;
+    const std::string local = RowLocalPath(i);
+    if (local.empty() || !FileExists(local)) continue;
+    if (OptimisedEnough(FileSize64(local), serverSize)) rows[i].selected = true;
+  }
+  ShowCaption("Highlighted files should be uploaded; other changed files should be downloaded.");
+}
+
+bool RestoreClick() {
+  size_t first = 0;
+  while (first < ServerList.rows.size() && !ServerList.rows[first].selected) ++first;
+  if (first == ServerList.rows.size()) ShowErrorAndAbort("No file selected.");
+  const std::string file = RowLocalPath(first);
+  if (file.empty()) return false;
+  // RenameToBackup writes ".Bak"; a back-up named in another case is found too.
+  const std::string backup = ResolveNoCase(BackupPath(file));
+  if (backup.empty()) ShowErrorAndAbort("No back-up found");
+  const std::string text =
+      "Current file \t" + DateSize(file) + "\r\nBack-up file \t" + DateSize(backup);
+  const bool current = FileExists(file);
+  if (current && !AskYesNo(text + "\r\n\r\nSwap files? Y/N")) return false;
+  if (!current) {
+    // Nothing to swap with: the back-up takes the file's name.
+    if (const int error = RenameNoReplace(NativePath(backup), NativePath(file)); error != 0) {
+      ShowErrorAndAbort("Unable to restore " + file + "\r" + std::strerror(error));
+    }
+    return true;
+  }
+  const TSwapResult swap = SwapFiles(NativePath(backup), NativePath(file));
+  if (!swap.swapped) {
+    ShowErrorAndAbort(swap.step <= 1 ? std::string("Unable to create work file")
+                                     : "Unable to swap " + file + " with its back-up");
+  }
+  return true;
+}
+
+}  // namespace quorrel

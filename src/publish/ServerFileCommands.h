@@ -1,0 +1,37 @@
+#pragma once
+// Commands of the server window's pop-up menu that move no file between the two
+// sides: select rows by their comparison icon, Test optimisation, and Restore
+// (the back-up and the file trade places). Texts are Windows-1252 bytes.
+#include <string>
+
+namespace quorrel {
+
+// Component names. The Select items carry the icon they select in their fourth
+// character: W G Y R B I for icons 0 to 5.
+inline constexpr char SelectAllCommand[] = "SelectAll";
+inline constexpr const char* SelectIconCommands[] = {"SelWhite", "SelGreen", "SelYellow",
+                                                     "SelRed",   "SelBlack", "SelIgnore"};
+inline constexpr char TestOptCommand[] = "TestOpt";
+inline constexpr char RestoreCommand[] = "Restore";
+
+// The icon a Select item's component name stands for; -1 for none.
+int SelectIconOf(const std::string& componentName);
+
+// TServForm.SelClick: the rows with that icon selected, the others not (Select
+// All: every row); the caption says how many. Returns the number selected.
+int SelClick(const std::string& componentName);
+
+// Whether a local copy of localSize bytes is worth uploading over a server copy of
+// serverSize bytes: under 97 per cent of it. A server size of 0 gives no answer.
+bool OptimisedEnough(int64_t localSize, int64_t serverSize);
+
+// TServForm.TestOptClick: every row whose local copy is under 97 per cent of its
+// server copy is selected; rows selected before stay so.
+void TestOptClick();
+
+// TServForm.RestoreClick: the first selected row's file and its ".Bak" back-up
+// trade places, after a question when both exist. True when they did (the window
+// is then to be listed again).
+bool RestoreClick();
+
+}  // namespace quorrel

@@ -1,0 +1,168 @@
+// The server window's Select items, Test optimisation against a real pyftpdlib
+// server, and Restore on real files: both ways, without a current file, and a swap
+// that cannot be made leaving both files as they were.
+#include <gtest/gtest.h>
+
+#include "ServerListingTestSupport.h"
+#include "platform/Abort.h"
+#include "publish/ServerDates.h"
+#include "publish/ServerFileCommands.h"
+#include "shell/ShellState.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/ScriptedDialogs.h"
+
+namespace quorrel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Dialogs;
+using test::ReadFile;
+using test::WriteFile;
+
+std::vector<std::string> Selected() {
+  std::vector<std::string> names;
+  for (const TServerRow& row : ServerList.rows)
+    if (row.selected) names.push_back(row.name);
+  return names;
+}
+
+TEST(SelectTest, EachLegendSelectsExactlyTheRowsOfItsIconAndSelectAllEveryRow) {
+  ServerList.rows.clear();
+  for (int icon = 0; icon < 6; ++icon) {
+    ServerList.rows.push_back({"a" + std::to_string(icon), icon});
+    ServerList.rows.push_back({"b" + std::to_string(icon), icon});
+  }
+  for (int icon = 0; icon < 6; ++icon) {
+    SCOPED_TRACE(SelectIconCommands[icon]);
+    EXPECT_EQ(SelectIconOf(SelectIconCommands[icon]), icon);
+    ServerList.rows[0].selected = true;  // a row selected before goes unless it matches
+    EXPECT_EQ(SelClick(SelectIconCommands[icon]), 2);
+    EXPECT_EQ(Selected(),
+              (std::vector<std::string>{"a" + std::to_string(icon), "b" + std::to_string(icon)}));
+    EXPECT_EQ(ServerList.caption, "Files selected: 2");
+  }
+  EXPECT_EQ(SelClick(SelectAllCommand), 12);
+  EXPECT_EQ(SelectIconOf("Sel"), -1);
+  ServerList.rows.clear();
+}
+
+TEST(SelectTest, UploadIsWorthItBelowNinetySevenPerCentAndNeverOnAnEmptyServerCopy) {
+  struct Case {
+    int64_t local, server;
+    bool worth;
+  } cases[] = {
+      {960, 1000, true},
+      {970, 1000, false},
+      {969, 1000, true},
+      {1000, 1000, false},
+      {5, 0, false},
+      {0, 10, true},
+      // Sizes past 32 bits must not wrap in the multiplication.
+      {int64_t{3} << 40, int64_t{4} << 40, true},
+      {int64_t{99} << 40, int64_t{100} << 40, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OptimisedEnough(c.local, c.server), c.worth) << c.local << " of " << c.server;
+  }
+}
+
+class ServerFileCommandsTest : public test::ServerListingTestBase {
+ protected:
+  void Row(const std::string& name, int icon, bool selected = false) {
+    TServerRow row{name, icon};
+    row.selected = selected;
+    ServerList.rows.push_back(row);
+  }
+};
+
+TEST_F(ServerFileCommandsTest, TestOptimisationSelectsTheRowsWhoseLocalCopyShrankEnough) {
+  test::FtpServer server;
+  const std::string web = "public_html/";
+  struct File {
+    const char* name;
+    size_t local, server;
+  } files[] = {{"shrunk.png", 960, 1000},
+               {"same.png", 970, 1000},
+               {"empty.gif", 5, 0},
+               {"kept.jpg", 1000, 1000}};
+  for (const File& f : files) {
+    WriteFile(server.Root() + web + f.name, std::string(f.server, 'x'));
+    WriteFile(site_ + web + f.name, std::string(f.local, 'x'));
+  }
+  WriteFile(server.Root() + web + "server-only.png", std::string(1000, 'x'));
+  Connect(server);
+  FlatListing = false;
+  ServerList.folder = web;
+  ServerList.rows.clear();
+  for (const File& f : files)
+    Row(f.name, f.name == std::string("kept.jpg") ? 1 : 2, f.name == std::string("kept.jpg"));
+  Row("server-only.png", NotOnLocalIcon);
+
+  TestOptClick();
+  EXPECT_EQ(Selected(), (std::vector<std::string>{"shrunk.png", "kept.jpg"}))
+      << "960 of 1000 selected, 970 not, an empty server copy passed over, earlier "
+         "selections kept";
+  EXPECT_EQ(ServerList.caption,
+            "Highlighted files should be uploaded; other changed files should be downloaded.");
+  EXPECT_TRUE(Dialogs().Calls().empty());
+}
+
+class RestoreTest : public ServerFileCommandsTest {
+ protected:
+  void SetUp() override {
+    ServerFileCommandsTest::SetUp();
+    FlatListing = false;
+    ServerList.folder = "";
+    ServerList.rows.clear();
+    Row("page.htm", SameDateIcon, true);
+    page_ = site_ + "page.htm";
+  }
+  std::string page_;
+};
+
+TEST_F(RestoreTest, TheBackUpAndTheFileTradePlacesBothWaysAfterTheQuestion) {
+  WriteFile(page_, "current");
+  WriteFile(page_ + ".Bak", "backup");
+  for (const char* expected : {"backup", "current"}) {
+    Dialogs().Answer(mrYes);
+    ASSERT_TRUE(RestoreClick());
+    EXPECT_EQ(ReadFile(page_), expected);
+    EXPECT_TRUE(Dialogs().Last().text.find("\r\n\r\nSwap files? Y/N") != std::string::npos);
+    EXPECT_EQ(Dialogs().Last().text.rfind("Current file \t", 0), 0u);
+  }
+  EXPECT_EQ(ReadFile(page_ + ".Bak"), "backup");
+  Dialogs().Answer(mrNo);
+  EXPECT_FALSE(RestoreClick());
+  EXPECT_EQ(ReadFile(page_), "current") << "No leaves the files alone";
+  EXPECT_EQ(fs::directory_iterator(site_) == fs::directory_iterator(), false);
+  EXPECT_EQ(std::distance(fs::directory_iterator(site_), fs::directory_iterator()), 2)
+      << "no work file left behind";
+}
+
+TEST_F(RestoreTest, AMissingFileTakesTheBackUpWithoutAskingAndABackUpInAnotherCaseIsFound) {
+  WriteFile(page_ + ".bak", "backup");
+  ASSERT_TRUE(RestoreClick());
+  EXPECT_EQ(ReadFile(page_), "backup");
+  EXPECT_FALSE(fs::exists(page_ + ".bak"));
+  EXPECT_TRUE(Dialogs().Calls().empty()) << "nothing to swap with: no question";
+}
+
+TEST_F(RestoreTest, WithoutABackUpOrWhenTheSwapFailsBothFilesStayAsTheyWere) {
+  WriteFile(page_, "current");
+  EXPECT_THROW(RestoreClick(), EAbort);
+  EXPECT_EQ(Dialogs().UncentredTexts().back(), "No back-up found");
+
+  WriteFile(page_ + ".Bak", "backup");
+  {
+    test::ReadOnlyFolder locked(site_);
+    ASSERT_TRUE(locked.Holds());
+    Dialogs().Answer(mrYes);
+    EXPECT_THROW(RestoreClick(), EAbort);
+  }
+  EXPECT_EQ(Dialogs().UncentredTexts().back(), "Unable to create work file");
+  EXPECT_EQ(ReadFile(page_), "current");
+  EXPECT_EQ(ReadFile(page_ + ".Bak"), "backup");
+}
+
+}  // namespace
+}  // namespace quorrel
