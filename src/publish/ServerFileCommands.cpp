@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/Desktop.h"
 #include "platform/FileSwap.h"
+#include "platform/Inet.h"
 #include "platform/Paths.h"
+#include "platform/UserDialogs.h"
 #include "publish/Connection.h"
+#include "publish/FtpErrors.h"
 #include "publish/ServerDates.h"
 #include "publish/ServerListing.h"
 #include "publish/UpDown.h"
@@ -13,12 +17,18 @@
 #include "shell/DBoxUnit.h"
 #include "shell/Documents.h"
 #include "shell/FileRoutines.h"
+#include "shell/SitePaths.h"
+#include "shell/SiteState.h"
 
 namespace quorrel {
+
+std::string TreeFolder;
 
 namespace {
 
 constexpr char kIconLetters[] = "WGYRBI";
+// The clip-name message closes by itself.
+constexpr int kClipMessageMs = 1000;
 // A local copy under this share of the server copy's size is worth uploading.
 constexpr int64_t kWorthPercent = 97;
 
@@ -108,6 +118,70 @@ bool RestoreClick() {
                                      : "Unable to swap " + file + " with its back-up");
   }
   return true;
+}
+
+void TreeCurDir(const std::optional<std::vector<std::string>>& node) {
+  if (!node) ShowErrorAndAbort("No current folder.");
+  TreeFolder.clear();
+  for (const std::string& name : *node) TreeFolder += name + "/";
+}
+
+bool NewDirClick(const std::optional<std::vector<std::string>>& node) {
+  TreeCurDir(node);
+  std::string name;
+  if (!UserDialogs().InputQuery("Quorrel",
+                                "Name of folder to be created in folder " +
+                                    (TreeFolder.empty() ? std::string(RootNodeName) : TreeFolder),
+                                name, false) ||
+      name.empty()) {
+    return false;
+  }
+  if (name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos) {
+    ShowErrorAndAbort("A folder name cannot be " + name);
+  }
+  const std::string path = TreeFolder + name;
+  CreateServerFolder(path, "Could not create folder\r" + path);
+  return true;
+}
+
+int DelSetClick() {
+  std::string part = "e.g. \"9-Jan-25\"";
+  if (!UserDialogs().InputQuery("Quorrel", "Enter part of file name to be deleted", part, false) ||
+      part.empty()) {
+    return 0;
+  }
+  // The names first: a search cannot go on while its files go.
+  std::vector<std::string> names;
+  if (FtpFindFirst(WebRootPath + "*.*")) {
+    do {
+      const std::string name = CurrentFindName();
+      if (IsPlainFile(FtpFindData) && name.find(part) != std::string::npos) names.push_back(name);
+    } while (FtpFind && InternetFindNextFileA(FtpFind, &FtpFindData));
+  }
+  int deleted = 0;
+  for (const std::string& name : names) {
+    const std::string path = WebRootPath + name;
+    if (!FtpDeleteFileA(FtpConnection, path)) {
+      ReportInternetError("Could not delete from server:\r" + path);
+    }
+    ++deleted;
+  }
+  return deleted;
+}
+
+void ClipNameClick(const std::optional<std::vector<std::string>>& node) {
+  TreeCurDir(node);
+  std::string name;
+  for (const TServerRow& row : ServerList.rows) {
+    if (!row.selected) continue;
+    name = row.name;
+    break;
+  }
+  if (!name.empty() && name.front() == OutsideWebRootMark) name.erase(0, 1);
+  const std::string text = SiteFolder + ToLocalPath(TreeFolder) + name;
+  Desktop().SetClipboardText(text);
+  MessageTimeout = kClipMessageMs;
+  ShowMsg(text + "\rcopied to clipboard.");
 }
 
 }  // namespace quorrel

@@ -2,7 +2,9 @@
 // Commands of the server window's pop-up menu that move no file between the two
 // sides: select rows by their comparison icon, Test optimisation, and Restore
 // (the back-up and the file trade places). Texts are Windows-1252 bytes.
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace quorrel {
 
@@ -13,6 +15,29 @@ inline constexpr const char* SelectIconCommands[] = {"SelWhite", "SelGreen", "Se
                                                      "SelRed",   "SelBlack", "SelIgnore"};
 inline constexpr char TestOptCommand[] = "TestOpt";
 inline constexpr char RestoreCommand[] = "Restore";
+inline constexpr char NewDirCommand[] = "NewDir";
+inline constexpr char DelSetCommand[] = "DelSet";
+inline constexpr char ClipNameCommand[] = "ClipName";
+
+// The server path of the folder chosen in the tree, with a trailing "/"; "" for
+// "[Root]". Set by TreeCurDir and by the listing of a tree folder.
+extern std::string TreeFolder;
+
+// TServForm.TreeCurDir: TreeFolder from the folder chosen in the tree (the names
+// below "[Root]"); with none the command stops with "No current folder.".
+void TreeCurDir(const std::optional<std::vector<std::string>>& node);
+
+// TServForm.NewDirClick: a folder of the asked name made in the tree's folder.
+// True when one was made (the window is then listed from the root).
+bool NewDirClick(const std::optional<std::vector<std::string>>& node);
+
+// TServForm.DelSetClick: every file of the web root whose name holds the asked
+// text deleted from the server. Returns how many.
+int DelSetClick();
+
+// TServForm.ClipNameClick: the local path of the first selected row in the tree's
+// folder to the clipboard, said in a box that closes by itself.
+void ClipNameClick(const std::optional<std::vector<std::string>>& node);
 
 // The icon a Select item's component name stands for; -1 for none.
 int SelectIconOf(const std::string& componentName);

@@ -119,17 +119,6 @@ struct TRun {
   TLongTimeout timeout;
 };
 
-// Makes a server folder. Only here is the server's 257 ("created") a success;
-// every other failure is reported and ends the command.
-void CreateServerFolder(const std::string& folder, const std::string& message) {
-  std::string path = folder;
-  if (path.size() > 1 && path.back() == '/') path.pop_back();
-  if (FtpCreateDirectoryA(FtpConnection, path)) return;
-  const TInternetError error = ReadInternetError(0);
-  if (error.code == kFolderCreated) return;
-  ReportFailedCall(message, &error);
-}
-
 TServerNode* FindNode(const std::vector<std::string>& names) {
   TServerNode* node = &ServerList.tree;
   for (const std::string& name : names) {
@@ -324,6 +313,17 @@ void DoTreeFolder(TRun& run, const std::vector<std::string>& names, int depth) {
 }
 
 }  // namespace
+
+// Makes a server folder. Only here is the server's 257 ("created") a success;
+// every other failure is reported and ends the command.
+void CreateServerFolder(const std::string& folder, const std::string& message) {
+  std::string path = folder;
+  if (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (FtpCreateDirectoryA(FtpConnection, path)) return;
+  const TInternetError error = ReadInternetError(0);
+  if (error.code == kFolderCreated) return;
+  ReportFailedCall(message, &error);
+}
 
 // The server folder of a row: in a flat listing that of the header row above it
 // (or its own, for a header row), else the folder the window lists.

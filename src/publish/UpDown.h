@@ -41,6 +41,10 @@ struct TUpDownResult {
 TUpDownResult UpDownClick(const std::string& command,
                           const std::optional<std::vector<std::string>>& treeNode = std::nullopt);
 
+// Makes a server folder. Only here is the server's 257 ("created") a success;
+// every other failure is reported with message and ends the command.
+void CreateServerFolder(const std::string& folder, const std::string& message);
+
 // The server folder of a row: in a flat listing that of the header row above it
 // (or its own, for a header row), else the folder the window lists.
 std::string RowFolder(size_t index);

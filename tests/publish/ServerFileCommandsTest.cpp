@@ -5,6 +5,7 @@
 
 #include "ServerListingTestSupport.h"
 #include "platform/Abort.h"
+#include "platform/Desktop.h"
 #include "publish/ServerDates.h"
 #include "publish/ServerFileCommands.h"
 #include "shell/ShellState.h"
@@ -162,6 +163,56 @@ TEST_F(RestoreTest, WithoutABackUpOrWhenTheSwapFailsBothFilesStayAsTheyWere) {
   EXPECT_EQ(Dialogs().UncentredTexts().back(), "Unable to create work file");
   EXPECT_EQ(ReadFile(page_), "current");
   EXPECT_EQ(ReadFile(page_ + ".Bak"), "backup");
+}
+
+TEST(TreeCurDirTest, TheTreesFolderIsTheNamesBelowTheRootEachWithASlash) {
+  TreeCurDir(std::vector<std::string>{});
+  EXPECT_EQ(TreeFolder, "");
+  TreeCurDir(std::vector<std::string>{"public_html", "img"});
+  EXPECT_EQ(TreeFolder, "public_html/img/");
+  EXPECT_THROW(TreeCurDir(std::nullopt), EAbort);
+  EXPECT_EQ(Dialogs().UncentredTexts().back(), "No current folder.");
+}
+
+TEST_F(ServerFileCommandsTest, NewFolderDeleteSetAndClipNameWorkOnTheTreesFolder) {
+  test::FtpServer server;
+  for (const char* name : {"a-9-Jan-25.htm", "b-9-Jan-25.htm", "keep.htm"})
+    WriteFile(server.Root() + "public_html/" + name, "x");
+  Connect(server);
+  WebRootPath = "public_html/";
+
+  Dialogs().AnswerText("drafts");
+  EXPECT_TRUE(NewDirClick(std::vector<std::string>{"public_html"}));
+  EXPECT_TRUE(fs::is_directory(server.Root() + "public_html/drafts"));
+  EXPECT_EQ(Dialogs().Inputs().back().prompt,
+            "Name of folder to be created in folder public_html/");
+  Dialogs().AnswerText("top");
+  EXPECT_TRUE(NewDirClick(std::vector<std::string>{}));
+  EXPECT_TRUE(fs::is_directory(server.Root() + "top"));
+  EXPECT_EQ(Dialogs().Inputs().back().prompt, "Name of folder to be created in folder [Root]");
+  Dialogs().AnswerText("..");
+  EXPECT_THROW(NewDirClick(std::vector<std::string>{}), EAbort);
+  Dialogs().CancelText();
+  EXPECT_FALSE(NewDirClick(std::vector<std::string>{}));
+
+  Dialogs().AnswerText("9-Jan-25");
+  EXPECT_EQ(DelSetClick(), 2);
+  EXPECT_EQ(Dialogs().Inputs().back().value, "e.g. \"9-Jan-25\"");
+  EXPECT_FALSE(fs::exists(server.Root() + "public_html/a-9-Jan-25.htm"));
+  EXPECT_FALSE(fs::exists(server.Root() + "public_html/b-9-Jan-25.htm"));
+  EXPECT_TRUE(fs::exists(server.Root() + "public_html/keep.htm"));
+  Dialogs().AnswerText("9-jan-25");  // the name must hold the text as it is
+  EXPECT_EQ(DelSetClick(), 0);
+
+  ServerList.rows.clear();
+  Row("keep.htm", SameDateIcon, true);
+  Dialogs().Clear();
+  ClipNameClick(std::vector<std::string>{"public_html"});
+  EXPECT_EQ(Desktop().ClipboardText(), site_ + "public_html/keep.htm");
+  ASSERT_EQ(Dialogs().Calls().size(), 1u);
+  EXPECT_EQ(Dialogs().Last().text, site_ + "public_html/keep.htm\rcopied to clipboard.");
+  EXPECT_EQ(Dialogs().Last().timeoutMs, 1000);
+  ServerList.rows.clear();
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 
 #include "commands/CompositionRoot.h"
 #include "platform/CodePage.h"
+#include "platform/Desktop.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "publish/Connection.h"
@@ -364,6 +365,44 @@ TEST_F(ServerWindowTest, SelectAndRestoreRunFromThePopupMenuAndTheLegends) {
     EXPECT_EQ(test::ReadFile(site_ + "public_html/index.htm.Bak"), kPage);
     // The page is open in a tab: the program notices the file changed under it.
     Dialogs().Answer(mrNo);
+  });
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
+// New folder, Clip name, Test optimisation and Delete set from the pop-up menu.
+TEST_F(ServerWindowTest, FolderAndSetCommandsRunFromThePopupMenu) {
+  test::FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Problem();
+  MakeSite(server);
+
+  Dialogs().Answer(mrYes);  // "Do you want to go online?"
+  OpenServerWindow([&] {
+    ChooseFolder("public_html");
+    PopupOverRow("index.htm");
+    Dialogs().AnswerText("drafts");
+    servForm_->NewDir->trigger();
+    servForm_->Popup->hide();
+    EXPECT_TRUE(fs::is_directory(server.Root() + "public_html/drafts"));
+
+    ChooseFolder("public_html");
+    SelectRows({"index.htm"});
+    PopupOverRow("index.htm");
+    servForm_->ClipName->trigger();
+    servForm_->Popup->hide();
+    EXPECT_EQ(Desktop().ClipboardText(), site_ + "public_html/index.htm");
+
+    PopupOverRow("index.htm");
+    servForm_->TestOpt->trigger();
+    servForm_->Popup->hide();
+    EXPECT_EQ(servForm_->windowTitle(),
+              "Highlighted files should be uploaded; other changed files should be downloaded.");
+
+    PopupOverRow("index.htm");
+    Dialogs().AnswerText("new.");
+    servForm_->DelSet->trigger();
+    servForm_->Popup->hide();
+    EXPECT_FALSE(fs::exists(server.Root() + "public_html/new.htm"));
+    EXPECT_TRUE(fs::exists(server.Root() + "public_html/index.htm"));
   });
   EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
 }

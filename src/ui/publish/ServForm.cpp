@@ -180,6 +180,15 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
   QAction* all = SelectMenu->addAction("Select All");
   all->setObjectName(SelectAllCommand);
   connect(all, &QAction::triggered, this, [this] { SelClick(SelectAllCommand); });
+  NewDir = Popup->addAction("New folder");
+  NewDir->setObjectName(NewDirCommand);
+  connect(NewDir, &QAction::triggered, this, [this] { NewDirClick(); });
+  DelSet = Popup->addAction("Delete set");
+  DelSet->setObjectName(DelSetCommand);
+  connect(DelSet, &QAction::triggered, this, [this] { DelSetClick(); });
+  ClipName = Popup->addAction("Clip name");
+  ClipName->setObjectName(ClipNameCommand);
+  connect(ClipName, &QAction::triggered, this, [this] { ClipNameClick(); });
   TestOpt = Popup->addAction("Test optimisation");
   TestOpt->setObjectName(TestOptCommand);
   connect(TestOpt, &QAction::triggered, this, [this] { TestOptClick(); });
@@ -484,6 +493,30 @@ void TServForm::TestOptClick() {
   ListView->setFocus();
   RunCommand(TestOptCommand, [] { quorrel::TestOptClick(); });
   RowsChanged();
+}
+
+std::optional<std::vector<std::string>> TServForm::TreeNode() const {
+  if (!Tree->currentItem()) return std::nullopt;
+  return NodePath(Tree->currentItem());
+}
+
+void TServForm::NewDirClick() {
+  bool made = false;
+  const auto node = TreeNode();
+  RunCommand(NewDirCommand, [&made, node] { made = quorrel::NewDirClick(node); });
+  if (made) RunGuarded([] { ShowDir(std::nullopt); });
+}
+
+void TServForm::DelSetClick() {
+  int deleted = 0;
+  RunCommand(DelSetCommand, [&deleted] { deleted = quorrel::DelSetClick(); });
+  if (deleted > 0) RefreshClick(true);
+}
+
+void TServForm::ClipNameClick() {
+  SelectionToRows();
+  const auto node = TreeNode();
+  RunCommand(ClipNameCommand, [node] { quorrel::ClipNameClick(node); });
 }
 
 TServForm* ServForm() {

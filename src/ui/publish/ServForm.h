@@ -6,6 +6,9 @@
 // gauge (a panel with its Filler bar) and "Stop NOW" show in the top panel.
 #include <QDialog>
 #include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "publish/ServerListing.h"
 #include "publish/Transfers.h"
@@ -50,6 +53,9 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   QAction* Restore;
   QMenu* SelectMenu;
   QAction* TestOpt;
+  QAction* NewDir;
+  QAction* DelSet;
+  QAction* ClipName;
   QAction* Wider;
 
   // The icon of a comparison result (0 to 5) and of a folder node's state (1 to 3).
@@ -86,6 +92,10 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   void SelClick(const char* command);
   void RestoreClick();
   void TestOptClick();
+  // New folder, Delete set and Clip name.
+  void NewDirClick();
+  void DelSetClick();
+  void ClipNameClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -104,6 +114,9 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   QAction* AddTransferItem(const char* caption, const char* command);
   void TreeNodeClicked(QTreeWidgetItem* item);
   void ShowPopup(const QPoint& position, QWidget* over);
+  // The folder chosen in the tree, as the names below "[Root]"; none when no
+  // folder is chosen.
+  std::optional<std::vector<std::string>> TreeNode() const;
 };
 
 // The window, made at start; nullptr before.
