@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -365,6 +366,37 @@ TEST_F(ServerWindowTest, SelectAndRestoreRunFromThePopupMenuAndTheLegends) {
     EXPECT_EQ(test::ReadFile(site_ + "public_html/index.htm.Bak"), kPage);
     // The page is open in a tab: the program notices the file changed under it.
     Dialogs().Answer(mrNo);
+  });
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
+// Delete from the pop-up menu on two rows: gone from the server, the local copies
+// in the trash, and the list shows neither after it is listed again.
+TEST_F(ServerWindowTest, DeleteFromThePopupMenuRemovesTwoRowsOnBothSides) {
+  test::FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Problem();
+  MakeSite(server);
+  for (const char* name : {"a.htm", "b.htm"}) {
+    Put(server.Root() + "public_html/" + name, kTen);
+    Put(site_ + "public_html/" + name, kTen);
+  }
+  fs::create_directories(
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString());
+
+  Dialogs().Answer(mrYes);  // "Do you want to go online?"
+  OpenServerWindow([&] {
+    ChooseFolder("public_html");
+    SelectRows({"a.htm", "b.htm"});
+    PopupOverRow("b.htm");
+    Dialogs().Answer({mrYes, mrYes});
+    servForm_->Delete->trigger();
+    servForm_->Popup->hide();
+    for (const char* name : {"a.htm", "b.htm"}) {
+      EXPECT_FALSE(fs::exists(server.Root() + "public_html/" + name)) << name;
+      EXPECT_FALSE(fs::exists(site_ + "public_html/" + name)) << name;
+      EXPECT_EQ(Rows(servForm_->ListView).count(name), 0u) << name;
+    }
+    EXPECT_EQ(Rows(servForm_->ListView).count("index.htm"), 1u);
   });
   EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
 }

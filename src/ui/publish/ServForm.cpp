@@ -21,6 +21,7 @@
 #include "platform/Help.h"
 #include "publish/Connection.h"
 #include "publish/FtpErrors.h"
+#include "publish/ServerDelete.h"
 #include "publish/ServerFileCommands.h"
 #include "publish/ServerWindow.h"
 #include "publish/UpDown.h"
@@ -166,6 +167,9 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
   DownloadTo = AddTransferItem("Download to", DownloadToCommand);
   Unarchive = AddTransferItem("Unarchive", UnarchiveCommand);
   Popup->addSeparator();
+  Delete = Popup->addAction("Delete");
+  Delete->setObjectName(ServerDeleteCommand);
+  connect(Delete, &QAction::triggered, this, [this] { DeleteClick(); });
   Restore = Popup->addAction("Restore");
   Restore->setObjectName(RestoreCommand);
   connect(Restore, &QAction::triggered, this, [this] { RestoreClick(); });
@@ -498,6 +502,21 @@ void TServForm::TestOptClick() {
 std::optional<std::vector<std::string>> TServForm::TreeNode() const {
   if (!Tree->currentItem()) return std::nullopt;
   return NodePath(Tree->currentItem());
+}
+
+void TServForm::DeleteClick() {
+  SelectionToRows();
+  std::optional<std::vector<std::string>> folder;
+  if (ServerList.treeChosen && Tree->isVisible()) folder = TreeNode();
+  const bool onTree = folder.has_value();
+  bool deleted = false;
+  RunCommand(ServerDeleteCommand, [&deleted, folder] { deleted = quorrel::DeleteClick(folder); });
+  if (!deleted) return;
+  if (onTree) {
+    RunGuarded([] { ShowDir(std::nullopt); });
+  } else {
+    RefreshClick(true);
+  }
 }
 
 void TServForm::NewDirClick() {

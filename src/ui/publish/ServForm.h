@@ -50,6 +50,7 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   QAction* Download;
   QAction* DownloadTo;
   QAction* Unarchive;
+  QAction* Delete;
   QAction* Restore;
   QMenu* SelectMenu;
   QAction* TestOpt;
@@ -94,6 +95,8 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   void TestOptClick();
   // New folder, Delete set and Clip name.
   void NewDirClick();
+  // Delete on the tree's folder or the selected rows.
+  void DeleteClick();
   void DelSetClick();
   void ClipNameClick();
 
