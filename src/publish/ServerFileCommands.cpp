@@ -6,17 +6,22 @@
 #include "platform/Desktop.h"
 #include "platform/FileSwap.h"
 #include "platform/Inet.h"
+#include "platform/Launcher.h"
 #include "platform/Paths.h"
+#include "platform/Processes.h"
 #include "platform/UserDialogs.h"
 #include "publish/Connection.h"
+#include "publish/Download.h"
 #include "publish/FtpErrors.h"
 #include "publish/ServerDates.h"
 #include "publish/ServerListing.h"
 #include "publish/UpDown.h"
 #include "shell/Backups.h"
+#include "shell/CompareProgram.h"
 #include "shell/DBoxUnit.h"
 #include "shell/Documents.h"
 #include "shell/FileRoutines.h"
+#include "shell/ShellState.h"
 #include "shell/SitePaths.h"
 #include "shell/SiteState.h"
 
@@ -48,6 +53,12 @@ struct TBusy {
   TBusy() { BeginBusy(); }
   ~TBusy() { StdCursor(); }
 };
+
+size_t FirstSelectedRow() {
+  for (size_t i = 0; i < ServerList.rows.size(); ++i)
+    if (ServerList.rows[i].selected) return i;
+  ShowErrorAndAbort("No file selected.");
+}
 
 }  // namespace
 
@@ -182,6 +193,48 @@ void ClipNameClick(const std::optional<std::vector<std::string>>& node) {
   Desktop().SetClipboardText(text);
   MessageTimeout = kClipMessageMs;
   ShowMsg(text + "\rcopied to clipboard.");
+}
+
+void CompareWithServer(const std::string& localPath) {
+  const std::string copy = TempFolder() + ExtractFileName(localPath);
+  if (!DownloadFile(localPath, copy)) return;
+  RunExamDiff(localPath, copy);
+}
+
+void CompareClick() {
+  const std::string local = RowLocalPath(FirstSelectedRow());
+  if (!local.empty()) CompareWithServer(local);
+}
+
+std::string EditTarget(const std::string& command, size_t row) {
+  const TServerRow& chosen = ServerList.rows[row];
+  if (command == RunServerCommand || chosen.icon == NotOnLocalIcon) {
+    std::string folder = RowFolder(row);
+    if (!WebRootPath.empty() && folder.starts_with(WebRootPath))
+      folder.erase(0, WebRootPath.size());
+    std::string name = chosen.name;
+    if (!name.empty() && name.front() == OutsideWebRootMark) name.erase(0, 1);
+    return SiteWebAddress + folder + name;
+  }
+  return RowLocalPath(row);
+}
+
+void EditClick(const std::string& command) {
+  const std::string target = EditTarget(command, FirstSelectedRow());
+  if (target.empty()) return;
+  if (command != PlayBrowserCommand) {
+    ShellOpen(target);
+    return;
+  }
+  if (OtherBrowserPath.empty()) ShowErrorAndAbort("No other browser is set (Options | Browser).");
+  if (StartProgram(OtherBrowserPath, {target}).outcome != TStartOutcome::Started) {
+    ShowErrorAndAbort(OtherBrowserPath + "\rnot found.");
+  }
+}
+
+void ExploreClick(const std::optional<std::vector<std::string>>& node) {
+  TreeCurDir(node);
+  ShellOpen(SiteFolder + ToLocalPath(TreeFolder));
 }
 
 }  // namespace quorrel

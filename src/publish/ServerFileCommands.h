@@ -18,6 +18,11 @@ inline constexpr char RestoreCommand[] = "Restore";
 inline constexpr char NewDirCommand[] = "NewDir";
 inline constexpr char DelSetCommand[] = "DelSet";
 inline constexpr char ClipNameCommand[] = "ClipName";
+inline constexpr char CompareCommand[] = "ServCompare";
+inline constexpr char EditRunCommand[] = "EditRun";
+inline constexpr char PlayBrowserCommand[] = "PlayBrowser";
+inline constexpr char RunServerCommand[] = "RunServer";
+inline constexpr char ExploreCommand[] = "Explore";
 
 // The server path of the folder chosen in the tree, with a trailing "/"; "" for
 // "[Root]". Set by TreeCurDir and by the listing of a tree folder.
@@ -34,6 +39,24 @@ bool NewDirClick(const std::optional<std::vector<std::string>>& node);
 // TServForm.DelSetClick: every file of the web root whose name holds the asked
 // text deleted from the server. Returns how many.
 int DelSetClick();
+
+// CompareWithServer: the server copy of a local file fetched into the work folder
+// under its own name, then both shown in the compare program.
+void CompareWithServer(const std::string& localPath);
+// TServForm.CompareClick: CompareWithServer on the first selected row.
+void CompareClick();
+
+// What Edit / Run, Play in browser and Run on server (by component name) open for
+// a row: its web address for Run on server or a server-only row, else its local
+// path.
+std::string EditTarget(const std::string& command, size_t row);
+// TServForm.EditClick (also a double click on a row, as Edit / Run): Play in
+// browser starts the other browser with the target, the others open it with the
+// desktop's default program.
+void EditClick(const std::string& command);
+
+// TServForm.ExploreClick: the tree's folder opened in the file manager.
+void ExploreClick(const std::optional<std::vector<std::string>>& node);
 
 // TServForm.ClipNameClick: the local path of the first selected row in the tree's
 // folder to the clipboard, said in a box that closes by itself.

@@ -6,6 +6,10 @@
 #include "ServerListingTestSupport.h"
 #include "platform/Abort.h"
 #include "platform/Desktop.h"
+#include "platform/IniFile.h"
+#include "platform/Launcher.h"
+#include "platform/Paths.h"
+#include "platform/Processes.h"
 #include "publish/ServerDates.h"
 #include "publish/ServerFileCommands.h"
 #include "shell/ShellState.h"
@@ -212,6 +216,75 @@ TEST_F(ServerFileCommandsTest, NewFolderDeleteSetAndClipNameWorkOnTheTreesFolder
   ASSERT_EQ(Dialogs().Calls().size(), 1u);
   EXPECT_EQ(Dialogs().Last().text, site_ + "public_html/keep.htm\rcopied to clipboard.");
   EXPECT_EQ(Dialogs().Last().timeoutMs, 1000);
+  ServerList.rows.clear();
+}
+
+// A stub program that writes each of its arguments on a line of the file.
+std::string Recorder(const std::string& folder, const std::string& record) {
+  const std::string path = folder + "record-args";
+  WriteFile(path, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record + "'\n");
+  fs::permissions(path, fs::perms::owner_all);
+  return path;
+}
+
+TEST_F(ServerFileCommandsTest, EditRunPlayAndRunOnServerOpenTheRowsPathOrWebAddress) {
+  FlatListing = false;
+  ServerList.folder = "public_html/sub/";
+  WebRootPath = "public_html/";
+  SiteWebAddress = "http://www.example.org/";
+  ServerList.rows.clear();
+  Row("song.mp3", SameDateIcon, true);
+  Row("only.htm", NotOnLocalIcon);
+  struct Case {
+    const char* command;
+    size_t row;
+    std::string target;
+  } cases[] = {
+      {EditRunCommand, 0, site_ + "public_html/sub/song.mp3"},
+      {RunServerCommand, 0, "http://www.example.org/sub/song.mp3"},
+      {EditRunCommand, 1, "http://www.example.org/sub/only.htm"},
+      {PlayBrowserCommand, 1, "http://www.example.org/sub/only.htm"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EditTarget(c.command, c.row), c.target) << c.command;
+
+  std::vector<std::string> opened;
+  SetShellOpener([&opened](const std::string& target) {
+    opened.push_back(target);
+    return true;
+  });
+  EditClick(RunServerCommand);
+  SetShellOpener(nullptr);
+  EXPECT_EQ(opened, std::vector<std::string>{"http://www.example.org/sub/song.mp3"});
+
+  // Play in browser starts the other browser with the target as its one argument.
+  const std::string record = site_ + "browser.txt";
+  OtherBrowserPath = Recorder(site_, record);
+  EditClick(PlayBrowserCommand);
+  EXPECT_EQ(WaitForLastProgram(), 0);
+  EXPECT_EQ(test::ReadFile(record), site_ + "public_html/sub/song.mp3\n");
+  OtherBrowserPath.clear();
+  ServerList.rows.clear();
+}
+
+TEST_F(ServerFileCommandsTest, CompareFetchesTheServerCopyIntoTheWorkFolderAndShowsBoth) {
+  test::FtpServer server;
+  WriteFile(server.Root() + "public_html/page.htm", "server text");
+  WriteFile(site_ + "public_html/page.htm", "local text");
+  Connect(server);
+  FlatListing = false;
+  ServerList.folder = "public_html/";
+  ServerList.rows.clear();
+  Row("page.htm", LocalNewerIcon, true);
+  const std::string record = site_ + "compare.txt";
+  SettingsIni = std::make_unique<TIniFile>(test::TestHome() + "compare.ini");
+  SettingsIni->WriteString("System", "ExamDiff", Recorder(site_, record));
+  CompareClick();
+  EXPECT_EQ(WaitForLastProgram(), 0);
+  const std::string copy = TempFolder() + "page.htm";
+  EXPECT_EQ(test::ReadFile(record), site_ + "public_html/page.htm\n" + copy + "\n");
+  EXPECT_EQ(test::ReadFile(copy), "server text");
+  EXPECT_EQ(test::ReadFile(site_ + "public_html/page.htm"), "local text");
+  SettingsIni.reset();
   ServerList.rows.clear();
 }
 

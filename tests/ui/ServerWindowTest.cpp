@@ -29,6 +29,7 @@
 #include "platform/CodePage.h"
 #include "platform/Desktop.h"
 #include "platform/IniFile.h"
+#include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "publish/Connection.h"
 #include "publish/PasswordCodec.h"
@@ -398,6 +399,42 @@ TEST_F(ServerWindowTest, DeleteFromThePopupMenuRemovesTwoRowsOnBothSides) {
     }
     EXPECT_EQ(Rows(servForm_->ListView).count("index.htm"), 1u);
   });
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
+// Edit / Run, Run on server and Explore folder from the pop-up menu hand their
+// targets to the desktop's opener; a double click on a row is Edit / Run.
+TEST_F(ServerWindowTest, EditRunRunOnServerAndExploreOpenTheirTargets) {
+  test::FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Problem();
+  MakeSite(server);
+  std::vector<std::string> opened;
+  SetShellOpener([&opened](const std::string& target) {
+    opened.push_back(target);
+    return true;
+  });
+  Dialogs().Answer(mrYes);  // "Do you want to go online?"
+  OpenServerWindow([&] {
+    ChooseFolder("public_html");
+    SelectRows({"index.htm"});
+    PopupOverRow("index.htm");
+    servForm_->Popup->findChild<QAction*>("EditRun")->trigger();
+    servForm_->Popup->hide();
+    PopupOverRow("index.htm");
+    servForm_->Popup->findChild<QAction*>("RunServer")->trigger();
+    servForm_->Popup->hide();
+    PopupOverRow("index.htm");
+    servForm_->Explore->trigger();
+    servForm_->Popup->hide();
+    QTreeWidgetItem* row = Row(servForm_->ListView, "index.htm");
+    Q_EMIT servForm_->ListView->itemDoubleClicked(row, 0);
+  });
+  SetShellOpener(nullptr);
+  ASSERT_EQ(opened.size(), 4u);
+  EXPECT_EQ(opened[0], site_ + "public_html/index.htm");
+  EXPECT_EQ(opened[1], SiteWebAddress + "index.htm");
+  EXPECT_EQ(opened[2], site_ + "public_html/");
+  EXPECT_EQ(opened[3], site_ + "public_html/index.htm");
   EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
 }
 

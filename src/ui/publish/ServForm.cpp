@@ -184,6 +184,20 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
   QAction* all = SelectMenu->addAction("Select All");
   all->setObjectName(SelectAllCommand);
   connect(all, &QAction::triggered, this, [this] { SelClick(SelectAllCommand); });
+  for (const auto& [caption, command] :
+       {std::pair{"Compare with server", CompareCommand}, std::pair{"Edit / Run", EditRunCommand},
+        std::pair{"Play in browser", PlayBrowserCommand},
+        std::pair{"Run on server", RunServerCommand}}) {
+    QAction* item = Popup->addAction(caption);
+    item->setObjectName(command);
+    connect(item, &QAction::triggered, this, [this, command] { RowCommand(command); });
+  }
+  Explore = Popup->addAction("Explore folder");
+  Explore->setObjectName(ExploreCommand);
+  connect(Explore, &QAction::triggered, this, [this] {
+    const auto node = TreeNode();
+    RunCommand(ExploreCommand, [node] { ExploreClick(node); });
+  });
   NewDir = Popup->addAction("New folder");
   NewDir->setObjectName(NewDirCommand);
   connect(NewDir, &QAction::triggered, this, [this] { NewDirClick(); });
@@ -213,6 +227,9 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
   connect(Flat, &QCheckBox::clicked, this, [this] { FlatClick(); });
   connect(StopBtn, &QPushButton::clicked, this, [] { RunGuarded(StopAfterThisClick); });
   connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionToRows(); });
+  // A double click on a row is Edit / Run.
+  connect(ListView, &QTreeWidget::itemDoubleClicked, this,
+          [this](QTreeWidgetItem*, int) { RowCommand(EditRunCommand); });
   Tree->viewport()->installEventFilter(this);
   ListView->viewport()->installEventFilter(this);
   connect(Tree, &QTreeWidget::itemClicked, this,
@@ -516,6 +533,15 @@ void TServForm::DeleteClick() {
     RunGuarded([] { ShowDir(std::nullopt); });
   } else {
     RefreshClick(true);
+  }
+}
+
+void TServForm::RowCommand(const char* command) {
+  SelectionToRows();
+  if (command == std::string(CompareCommand)) {
+    RunCommand(command, [] { CompareClick(); });
+  } else {
+    RunCommand(command, [command] { EditClick(command); });
   }
 }
 

@@ -55,6 +55,7 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   QMenu* SelectMenu;
   QAction* TestOpt;
   QAction* NewDir;
+  QAction* Explore;
   QAction* DelSet;
   QAction* ClipName;
   QAction* Wider;
@@ -95,6 +96,9 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   void TestOptClick();
   // New folder, Delete set and Clip name.
   void NewDirClick();
+  // Compare with server, Edit / Run, Play in browser and Run on server on the first
+  // selected row.
+  void RowCommand(const char* command);
   // Delete on the tree's folder or the selected rows.
   void DeleteClick();
   void DelSetClick();
