@@ -12,6 +12,8 @@
 #include "platform/Processes.h"
 #include "publish/ServerDates.h"
 #include "publish/ServerFileCommands.h"
+
+#include "publish/Optimise.h"
 #include "shell/ShellState.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
@@ -285,6 +287,49 @@ TEST_F(ServerFileCommandsTest, CompareFetchesTheServerCopyIntoTheWorkFolderAndSh
   EXPECT_EQ(test::ReadFile(copy), "server text");
   EXPECT_EQ(test::ReadFile(site_ + "public_html/page.htm"), "local text");
   SettingsIni.reset();
+  ServerList.rows.clear();
+}
+
+TEST(OptimiseTypesTest, EachTickedTypeAddsItsExtensionsBetweenBars) {
+  EXPECT_EQ(OptimiseTypeList({}), "|");
+  EXPECT_EQ(OptimiseTypeList({true, true, true, true}), "|.GIF|.JPG|.JPEG|.PNG|.MP3|");
+  EXPECT_EQ(OptimiseTypeList({false, true, false, false}), "|.JPG|.JPEG|");
+}
+
+TEST_F(ServerFileCommandsTest, OptimiseWithOnlyPngTickedPassesThePngRowsInListOrder) {
+  FlatListing = false;
+  ServerList.folder = "public_html/";
+  ServerList.rows.clear();
+  for (const char* name : {"b.png", "c.gif", "a.PNG", "d.jpg", "e.png.txt"}) Row(name, 2);
+  const std::string record = site_ + "optimised.txt";
+  OptimiserPath = Recorder(site_, record);
+  SetExtForm([](TExtChoice& choice) {
+    choice.png = true;
+    return true;
+  });
+  ASSERT_TRUE(OptimiseClick());
+  EXPECT_EQ(WaitForLastProgram(), 0);
+  EXPECT_EQ(test::ReadFile(record),
+            site_ + "public_html/b.png\n" + site_ + "public_html/a.PNG\n");
+  EXPECT_EQ(ServerList.caption, "Files selected: 2");
+
+  // No row of the ticked types: nothing starts.
+  for (TServerRow& row : ServerList.rows) row.selected = false;
+  SetExtForm([](TExtChoice& choice) {
+    choice.mp3 = true;
+    return true;
+  });
+  EXPECT_THROW(OptimiseClick(), EAbort);
+  EXPECT_EQ(Dialogs().UncentredTexts().back(),
+            "No files selected.  Try again when the folder contents are displayed.");
+  SetExtForm(nullptr);
+
+  OptimiserPath = site_ + "no-such-optimiser";
+  Dialogs().Answer(mrCancel);
+  EXPECT_FALSE(OptimiseClick());
+  EXPECT_EQ(Dialogs().Last().text, site_ + "no-such-optimiser\rnot found.");
+  EXPECT_EQ(Dialogs().Last().helpContext, OptimiserMissingHelp);
+  OptimiserPath.clear();
   ServerList.rows.clear();
 }
 

@@ -30,8 +30,10 @@
 #include "platform/Desktop.h"
 #include "platform/IniFile.h"
 #include "platform/Launcher.h"
+#include "platform/Processes.h"
 #include "platform/Paths.h"
 #include "publish/Connection.h"
+#include "publish/Optimise.h"
 #include "publish/PasswordCodec.h"
 #include "publish/ServerDates.h"
 #include "publish/ServerListing.h"
@@ -46,6 +48,7 @@
 #include "shell/SiteState.h"
 #include "shell/StatusBar.h"
 #include "support/FtpServer.h"
+#include "support/ModalForm.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SiteFolder.h"
 #include "support/TestEnvironment.h"
@@ -53,6 +56,7 @@
 #include "support/TestWindow.h"
 #include "support/TimeZone.h"
 #include "ui/publish/SDetForm.h"
+#include "ui/publish/ExtForm.h"
 #include "ui/publish/ServForm.h"
 #include "ui/shell/WebForm.h"
 
@@ -435,6 +439,47 @@ TEST_F(ServerWindowTest, EditRunRunOnServerAndExploreOpenTheirTargets) {
   EXPECT_EQ(opened[1], SiteWebAddress + "index.htm");
   EXPECT_EQ(opened[2], site_ + "public_html/");
   EXPECT_EQ(opened[3], site_ + "public_html/index.htm");
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
+// Optimise with no row selected asks for the file types and starts the optimiser
+// on the rows of the ticked ones.
+TEST_F(ServerWindowTest, OptimiseAsksForTheTypesAndStartsTheOptimiserOnTheirRows) {
+  test::FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Problem();
+  MakeSite(server);
+  Put(site_ + "public_html/pic.png", kTen);
+  const std::string record = site_ + "optimised.txt";
+  const std::string stub = site_ + "optimiser";
+  test::WriteFile(stub, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + "'\n");
+  fs::permissions(stub, fs::perms::owner_all);
+  OptimiserPath = stub;
+  InstallExtForm();
+  Dialogs().Answer(mrYes);  // "Do you want to go online?"
+  OpenServerWindow([&] {
+    ChooseFolder("public_html");
+    servForm_->ListView->clearSelection();
+    PopupOverRow("pic.png");
+    servForm_->ListView->clearSelection();
+    bool seen = false;
+    test::WhenShown<TExtForm>(seen, [](TExtForm& ext) {
+      EXPECT_EQ(ext.windowTitle(), "Select file types");
+      ext.All->click();
+      EXPECT_TRUE(ext.GIF->isChecked() && ext.JPEG->isChecked() && ext.MP3->isChecked());
+      ext.GIF->click();
+      EXPECT_FALSE(ext.All->isChecked());
+      ext.JPEG->setChecked(false);
+      ext.MP3->setChecked(false);
+      ext.OKBtn->click();
+    });
+    servForm_->Optimise->trigger();
+    servForm_->Popup->hide();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(WaitForLastProgram(), 0);
+  });
+  SetExtForm(nullptr);
+  OptimiserPath.clear();
+  EXPECT_EQ(test::ReadFile(record), site_ + "public_html/pic.png\n");
   EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
 }
 

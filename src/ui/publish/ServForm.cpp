@@ -21,6 +21,7 @@
 #include "platform/Help.h"
 #include "publish/Connection.h"
 #include "publish/FtpErrors.h"
+#include "publish/Optimise.h"
 #include "publish/ServerDelete.h"
 #include "publish/ServerFileCommands.h"
 #include "publish/ServerWindow.h"
@@ -207,6 +208,13 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
   ClipName = Popup->addAction("Clip name");
   ClipName->setObjectName(ClipNameCommand);
   connect(ClipName, &QAction::triggered, this, [this] { ClipNameClick(); });
+  Optimise = Popup->addAction("Optimise");
+  Optimise->setObjectName(OptimiseCommand);
+  connect(Optimise, &QAction::triggered, this, [this] {
+    SelectionToRows();
+    RunCommand(OptimiseCommand, [] { OptimiseClick(); });
+    RowsChanged();
+  });
   TestOpt = Popup->addAction("Test optimisation");
   TestOpt->setObjectName(TestOptCommand);
   connect(TestOpt, &QAction::triggered, this, [this] { TestOptClick(); });

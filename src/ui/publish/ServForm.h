@@ -53,6 +53,7 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   QAction* Delete;
   QAction* Restore;
   QMenu* SelectMenu;
+  QAction* Optimise;
   QAction* TestOpt;
   QAction* NewDir;
   QAction* Explore;

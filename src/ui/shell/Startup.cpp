@@ -19,6 +19,7 @@
 #include "ui/platform/SoundAndKeys.h"
 #include "ui/publish/ArchForm.h"
 #include "ui/publish/ConnectForm.h"
+#include "ui/publish/ExtForm.h"
 #include "ui/publish/OpenForm.h"
 #include "ui/publish/SDetForm.h"
 #include "ui/publish/ServForm.h"
@@ -115,6 +116,7 @@ int RunProgram(QApplication& app) {
   InstallArchForm();
   InstallUwForm();
   InstallTelForm();
+  InstallExtForm();
 
   // The start-up runs as the main window is first activated, inside the message loop.
   QTimer::singleShot(0, webForm, [webForm] {
