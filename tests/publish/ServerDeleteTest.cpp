@@ -64,6 +64,34 @@ TEST_F(ServerDeleteTest, TheRootIsNeverDeleted) {
   EXPECT_TRUE(fs::exists(server.Root() + "index.htm"));
 }
 
+TEST_F(ServerDeleteTest, ATreeFolderGoesFromTheServerAndLocallyAfterItsTwoQuestions) {
+  test::FtpServer server;
+  WriteFile(server.Root() + "docs/inner/a.htm", "x");
+  WriteFile(site_ + "docs/inner/a.htm", "x");
+  WriteFile(site_ + "docs/b.htm.Bak", "x");
+  WriteFile(site_ + "kept/c.htm", "x");
+  fs::create_directory_symlink(site_ + "kept", site_ + "docs/link");
+  Connect(server);
+  ServerList.tree = TServerNode{RootNodeName, RootNodeState, {{"docs", FolderOnBoth, {}}}};
+  Dialogs().Answer({mrYes, mrYes});
+  EXPECT_TRUE(DeleteClick(std::vector<std::string>{"docs"}));
+  EXPECT_EQ(Dialogs().Calls()[0].text,
+            "docs/\rDelete folder from server (including any folders and files within this)?");
+  EXPECT_EQ(Dialogs().Calls()[1].text, site_ + "docs/\rDelete local folder?");
+  EXPECT_FALSE(fs::exists(server.Root() + "docs"));
+  EXPECT_FALSE(fs::exists(site_ + "docs"));
+  EXPECT_TRUE(fs::exists(site_ + "kept/c.htm")) << "a link in the folder was followed";
+
+  // A folder only on the server is not looked for locally.
+  WriteFile(server.Root() + "remote/a.htm", "x");
+  ServerList.tree = TServerNode{RootNodeName, RootNodeState, {{"remote", FolderServerOnly, {}}}};
+  Dialogs().Clear();
+  Dialogs().Answer(mrYes);
+  EXPECT_TRUE(DeleteClick(std::vector<std::string>{"remote"}));
+  EXPECT_EQ(Dialogs().Calls().size(), 1u);
+  EXPECT_FALSE(fs::exists(server.Root() + "remote"));
+}
+
 TEST_F(ServerDeleteTest, SelectedRowsGoFromTheServerAndToTheTrash) {
   test::FtpServer server;
   for (const char* name : {"a.htm", "b.htm", "c.htm"}) {
