@@ -4,6 +4,7 @@
 
 #include "platform/Paths.h"
 #include "platform/Processes.h"
+#include "publish/ServerFileCommands.h"
 #include "publish/ServerListing.h"
 #include "publish/UpDown.h"
 #include "shell/DBoxUnit.h"
@@ -15,11 +16,6 @@ namespace quorrel {
 namespace {
 
 std::function<bool(TExtChoice&)> extForm;
-
-void ShowCaption(const std::string& caption) {
-  ServerList.caption = caption;
-  if (TServerView* view = ServerView()) view->RowsChanged();
-}
 
 }  // namespace
 
@@ -58,7 +54,7 @@ bool OptimiseClick() {
     if (selected == 0) {
       ShowErrorAndAbort("No files selected.  Try again when the folder contents are displayed.");
     }
-    ShowCaption("Files selected: " + std::to_string(selected));
+    ShowServerCaption("Files selected: " + std::to_string(selected));
   }
   std::vector<std::string> paths;
   for (size_t i = 0; i < rows.size(); ++i) {

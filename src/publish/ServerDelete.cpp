@@ -11,6 +11,7 @@
 #include "publish/FtpErrors.h"
 #include "publish/QuickDelete.h"
 #include "publish/ServerDates.h"
+#include "publish/ServerFileCommands.h"
 #include "publish/ServerListing.h"
 #include "publish/UpDown.h"
 #include "shell/DBoxUnit.h"
@@ -30,13 +31,8 @@ struct TFolderRun {
   bool asked = false;
 };
 
-void ShowCaption(const std::string& caption) {
-  ServerList.caption = caption;
-  if (TServerView* view = ServerView()) view->RowsChanged();
-}
-
 void DeleteFolderTree(const std::string& folder, TFolderRun& run, int depth) {
-  ShowCaption("Deleting folder...  " + folder);
+  ShowServerCaption("Deleting folder...  " + folder);
   std::vector<std::string> folders, files;
   if (FtpFindFirst(folder + "*.*")) {
     do {
@@ -140,7 +136,7 @@ bool DeleteRows() {
   }
   size_t done = 0;
   for (const TTarget& target : targets) {
-    ShowCaption("Deleted:  " + std::to_string(done) + " of " + std::to_string(total));
+    ShowServerCaption("Deleted:  " + std::to_string(done) + " of " + std::to_string(total));
     ++done;
     if (!target.serverPath.empty()) {
       std::string path = target.serverPath;
@@ -163,7 +159,7 @@ bool DeleteRows() {
       }
     }
   }
-  ShowCaption("Deleted:  " + std::to_string(done) + " of " + std::to_string(total));
+  ShowServerCaption("Deleted:  " + std::to_string(done) + " of " + std::to_string(total));
   return true;
 }
 

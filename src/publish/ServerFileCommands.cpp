@@ -37,11 +37,6 @@ constexpr int kClipMessageMs = 1000;
 // A local copy under this share of the server copy's size is worth uploading.
 constexpr int64_t kWorthPercent = 97;
 
-void ShowCaption(const std::string& caption) {
-  ServerList.caption = caption;
-  if (TServerView* view = ServerView()) view->RowsChanged();
-}
-
 std::string RowServerPath(size_t index) {
   std::string name = ServerList.rows[index].name;
   if (!name.empty() && name.front() == OutsideWebRootMark) name.erase(0, 1);
@@ -62,6 +57,11 @@ size_t FirstSelectedRow() {
 
 }  // namespace
 
+void ShowServerCaption(const std::string& caption) {
+  ServerList.caption = caption;
+  if (TServerView* view = ServerView()) view->RowsChanged();
+}
+
 int SelectIconOf(const std::string& componentName) {
   if (componentName.size() < 4) return -1;
   for (int icon = 0; kIconLetters[icon]; ++icon) {
@@ -78,7 +78,7 @@ int SelClick(const std::string& componentName) {
     row.selected = all || row.icon == icon;
     if (row.selected) ++selected;
   }
-  ShowCaption("Files selected: " + std::to_string(selected));
+  ShowServerCaption("Files selected: " + std::to_string(selected));
   return selected;
 }
 
@@ -92,7 +92,7 @@ void TestOptClick() {
   std::vector<TServerRow>& rows = ServerList.rows;
   const size_t count = rows.size();
   for (size_t i = 0; i < count; ++i) {
-    ShowCaption("  Processing " + std::to_string(i + 1) + " of " + std::to_string(count));
+    ShowServerCaption("  Processing " + std::to_string(i + 1) + " of " + std::to_string(count));
     if (rows[i].header || !FtpFindFirst(RowServerPath(i))) continue;
     ReadServerFileDate();
     const int64_t serverSize = ServerFileSize;
@@ -100,7 +100,8 @@ void TestOptClick() {
     if (local.empty() || !FileExists(local)) continue;
     if (OptimisedEnough(FileSize64(local), serverSize)) rows[i].selected = true;
   }
-  ShowCaption("Highlighted files should be uploaded; other changed files should be downloaded.");
+  ShowServerCaption(
+      "Highlighted files should be uploaded; other changed files should be downloaded.");
 }
 
 bool RestoreClick() {

@@ -62,6 +62,9 @@ void ExploreClick(const std::optional<std::vector<std::string>>& node);
 // folder to the clipboard, said in a box that closes by itself.
 void ClipNameClick(const std::optional<std::vector<std::string>>& node);
 
+// The window's caption set by a command, shown at once.
+void ShowServerCaption(const std::string& caption);
+
 // The icon a Select item's component name stands for; -1 for none.
 int SelectIconOf(const std::string& componentName);
 
