@@ -483,6 +483,49 @@ TEST_F(ServerWindowTest, OptimiseAsksForTheTypesAndStartsTheOptimiserOnTheirRows
   EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
 }
 
+// Filter from the pop-up menu: "html" lists only the names that hold ".html".
+TEST_F(ServerWindowTest, AFilterOfHtmlListsOnlyNamesHoldingDotHtml) {
+  test::FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Problem();
+  MakeSite(server);
+  Put(server.Root() + "public_html/page.html", kTen);
+  Put(site_ + "public_html/page.html", kTen);
+  Dialogs().Answer(mrYes);  // "Do you want to go online?"
+  OpenServerWindow([&] {
+    ChooseFolder("public_html");
+    PopupOverRow("index.htm");
+    Dialogs().AnswerText("html");
+    servForm_->Filter->trigger();
+    servForm_->Popup->hide();
+    std::map<std::string, int> rows = Rows(servForm_->ListView);
+    EXPECT_EQ(rows.count("page.html"), 1u);
+    EXPECT_EQ(rows.count("index.htm"), 0u);
+    EXPECT_EQ(rows.count("new.htm"), 0u);
+    EXPECT_TRUE(servForm_->windowTitle().endsWith(" filtered on .html"));
+  });
+  ServerList.nameFilter.clear();
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
+// List files from the pop-up menu closes the window and opens the list in a tab.
+TEST_F(ServerWindowTest, ListFilesOpensTheRowsAsTheWorkText) {
+  test::FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Problem();
+  MakeSite(server);
+  Dialogs().Answer(mrYes);  // "Do you want to go online?"
+  OpenServerWindow([&] {
+    ChooseFolder("public_html");
+    SelectRows({"new.htm"});
+    PopupOverRow("new.htm");
+    Dialogs().Answer({mrNo, mrYes});
+    servForm_->ListFiles->trigger();
+    servForm_->Popup->hide();
+  });
+  EXPECT_EQ(ExtractFileName(CurrentFileName), "Quorrel.txt");
+  EXPECT_EQ(CurrentEditor->GetText(), "public_html/new.htm\r\n");
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
 // New folder, Clip name, Test optimisation and Delete set from the pop-up menu.
 TEST_F(ServerWindowTest, FolderAndSetCommandsRunFromThePopupMenu) {
   test::FtpServer server;

@@ -24,6 +24,7 @@
 #include "publish/Optimise.h"
 #include "publish/ServerDelete.h"
 #include "publish/ServerFileCommands.h"
+#include "publish/ServerLists.h"
 #include "publish/ServerWindow.h"
 #include "publish/UpDown.h"
 #include "shell/Commands.h"
@@ -214,6 +215,19 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
     SelectionToRows();
     RunCommand(OptimiseCommand, [] { OptimiseClick(); });
     RowsChanged();
+  });
+  Filter = Popup->addAction("Filter");
+  Filter->setObjectName(FilterCommand);
+  connect(Filter, &QAction::triggered, this, [this] {
+    bool changed = false;
+    RunCommand(FilterCommand, [&changed] { changed = FilterClick(); });
+    if (changed) RefreshClick(true);
+  });
+  ListFiles = Popup->addAction("List files");
+  ListFiles->setObjectName(ListFilesCommand);
+  connect(ListFiles, &QAction::triggered, this, [this] {
+    SelectionToRows();
+    RunCommand(ListFilesCommand, [] { ListFilesClick(); });
   });
   TestOpt = Popup->addAction("Test optimisation");
   TestOpt->setObjectName(TestOptCommand);

@@ -54,6 +54,8 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   QAction* Restore;
   QMenu* SelectMenu;
   QAction* Optimise;
+  QAction* Filter;
+  QAction* ListFiles;
   QAction* TestOpt;
   QAction* NewDir;
   QAction* Explore;
