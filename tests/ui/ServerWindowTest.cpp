@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -504,6 +505,39 @@ TEST_F(ServerWindowTest, AFilterOfHtmlListsOnlyNamesHoldingDotHtml) {
     EXPECT_TRUE(servForm_->windowTitle().endsWith(" filtered on .html"));
   });
   ServerList.nameFilter.clear();
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
+// The window's keys: Del deletes (here answered No), Ctrl+A selects every row and
+// Ctrl+Down downloads the selection.
+TEST_F(ServerWindowTest, DelCtrlAAndCtrlDownWorkOnTheSelectedRows) {
+  test::FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Problem();
+  MakeSite(server);
+  Dialogs().Answer(mrYes);  // "Do you want to go online?"
+  OpenServerWindow([&] {
+    ChooseFolder("public_html");
+    // A click on the row: the keys now work on the list, not on the tree's folder.
+    QTreeWidgetItem* row = Row(servForm_->ListView, "new.htm");
+    ASSERT_NE(row, nullptr);
+    Click(servForm_->ListView->viewport(), servForm_->ListView->visualItemRect(row).center());
+    SelectRows({"new.htm"});
+    auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+      QKeyEvent event(QEvent::KeyPress, key, modifiers);
+      QApplication::sendEvent(servForm_, &event);
+    };
+    Dialogs().Answer(mrNo);  // "Delete new.htm from server?"
+    press(Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_TRUE(fs::exists(server.Root() + "public_html/new.htm"));
+    EXPECT_NE(Dialogs().Last().text.find("Delete new.htm from server?"), std::string::npos);
+
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(servForm_->ListView->selectedItems().size(), servForm_->ListView->topLevelItemCount());
+
+    SelectRows({"new.htm"});
+    press(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_TRUE(fs::exists(site_ + "public_html/new.htm")) << "Ctrl+Down downloads";
+  });
   EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
 }
 

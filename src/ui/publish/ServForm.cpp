@@ -467,9 +467,26 @@ void TServForm::showEvent(QShowEvent* event) {
 }
 
 void TServForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    ShowHelpContext(ServerFilesHelp);
-    return;
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  switch (event->key()) {
+    case Qt::Key_F1:
+      ShowHelpContext(ServerFilesHelp);
+      return;
+    case Qt::Key_Delete:
+      DeleteClick();
+      return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (!ctrl) break;
+      // Ctrl+Up uploads the selection, Ctrl+Down downloads it.
+      UpDown(event->key() == Qt::Key_Up ? ServerUploadCommand : ServerDownloadCommand);
+      return;
+    case Qt::Key_A:
+      if (!ctrl) break;
+      SelClick(SelectAllCommand);
+      return;
+    default:
+      break;
   }
   QDialog::keyPressEvent(event);
 }
