@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -22,7 +21,7 @@
 
 namespace quorrel {
 
-TTelForm::TTelForm(QWidget* parent) : QDialog(parent), socket_(new QTcpSocket(this)) {
+TTelForm::TTelForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TelForm");
   setWindowTitle("TelNet");
   auto* grid = new QGridLayout;
@@ -59,19 +58,17 @@ TTelForm::TTelForm(QWidget* parent) : QDialog(parent), socket_(new QTcpSocket(th
   connect(QuitBtn, &QPushButton::clicked, this, [this] { QuitClick(); });
   connect(ExitBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpContext(TelNetHelp); });
-  connect(socket_, &QTcpSocket::connected, this, [this] { LineOpen(); });
-  connect(socket_, &QTcpSocket::readyRead, this, [this] { DataAvailable(); });
-  connect(socket_, &QTcpSocket::errorOccurred, this, [this] { LineFailed(); });
-  connect(socket_, &QTcpSocket::disconnected, this, [this] { SetConnectedState(false); });
+  line_.connected = [this] { LineOpen(); };
+  line_.received = [this](const std::string& bytes) { DataAvailable(bytes); };
+  line_.closed = [this](const std::string& why) { LineClosed(why); };
 }
 
 TTelForm::~TTelForm() {
-  socket_->disconnect(this);
-  socket_->abort();
+  line_.Abort();
 }
 
 bool TTelForm::Connected() const {
-  return socket_->state() == QAbstractSocket::ConnectedState;
+  return line_.Connected();
 }
 
 TMailboxFields TTelForm::Fields() const {
@@ -103,10 +100,8 @@ void TTelForm::ConnectClick() {
   session_.AddLine("Connecting...");
   ShowMemo();
   ShowStatus("Connecting to " + fields.server);
-  quitting_ = false;
   ConnectBtn->setEnabled(false);
-  socket_->abort();
-  socket_->connectToHost(AnsiToQString(fields.server), Port->text().trimmed().toUShort());
+  line_.Open(QStringToAnsi(Server->text().trimmed()), QStringToAnsi(Port->text().trimmed()));
 }
 
 void TTelForm::LineOpen() {
@@ -114,18 +109,16 @@ void TTelForm::LineOpen() {
   for (const std::string& line : LoginCommands(Fields())) SendCmd(line);
 }
 
-void TTelForm::DataAvailable() {
-  session_.Received(socket_->readAll().toStdString());
+void TTelForm::DataAvailable(const std::string& bytes) {
+  session_.Received(bytes);
   ShowMemo();
 }
 
 // A failed line is the command's failure: the exception handler shows it. The
-// server closing the line after Quit is no failure.
-void TTelForm::LineFailed() {
-  const bool wasQuitting = quitting_;
-  const std::string why = QStringToAnsi(socket_->errorString());
+// server closing the line is no failure.
+void TTelForm::LineClosed(const std::string& why) {
   SetConnectedState(false);
-  if (wasQuitting && socket_->error() == QAbstractSocket::RemoteHostClosedError) return;
+  if (why.empty()) return;
   RunGuarded([&] { throw std::runtime_error(why); });
 }
 
@@ -139,15 +132,13 @@ void TTelForm::QuitClick() {
   session_.QuitStarted();
   ShowMemo();
   SetConnectedState(false);
-  quitting_ = true;
-  if (socket_->state() == QAbstractSocket::ConnectedState) SendCmd("Quit");
+  if (line_.Connected()) SendCmd("Quit");
   session_.QuitEnded();
   ShowMemo();
 }
 
 void TTelForm::SendCmd(const std::string& line) {
-  if (socket_->state() != QAbstractSocket::ConnectedState) return;
-  socket_->write(QByteArray::fromStdString(line + "\r\n"));
+  line_.Send(line + "\r\n");
 }
 
 void TTelForm::ShowMemo() {
@@ -168,11 +159,11 @@ bool TTelForm::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       session_.Append("\r");
-      socket_->write("\r\n");
+      line_.Send("\r\n");
     } else if (!key->text().isEmpty() && key->text()[0].isPrint()) {
       const std::string typed = QStringToAnsi(key->text());
       session_.Append(typed);
-      socket_->write(QByteArray::fromStdString(typed));
+      line_.Send(typed);
     } else {
       return QDialog::eventFilter(watched, event);
     }
@@ -184,9 +175,7 @@ bool TTelForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TTelForm::done(int result) {
   if (Connected()) {
-    quitting_ = true;
     SendCmd("Quit");
-    socket_->flush();
   }
   QDialog::done(result);
 }

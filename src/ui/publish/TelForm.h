@@ -3,12 +3,12 @@
 // memo, lists the waiting messages' headers and sends what the user types.
 #include <QDialog>
 
+#include "platform/TcpLine.h"
 #include "publish/MailboxCheck.h"
 
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTcpSocket;
 
 namespace quorrel {
 
@@ -46,15 +46,14 @@ class TTelForm : public QDialog {
   void ListClick();
   void QuitClick();
   void LineOpen();
-  void DataAvailable();
-  void LineFailed();
+  void DataAvailable(const std::string& bytes);
+  void LineClosed(const std::string& why);
   void SendCmd(const std::string& line);
   void ShowMemo();
   void SetConnectedState(bool connected);
 
-  QTcpSocket* socket_;
+  TTcpLine line_;
   TMailboxSession session_;
-  bool quitting_ = false;
 };
 
 // Web > TelNet shows the dialog over the main window.
