@@ -1,7 +1,9 @@
 #include "publish/ServerLists.h"
 
 #include "platform/UserDialogs.h"
+#include "publish/ServerDates.h"
 #include "publish/ServerListing.h"
+#include "publish/UpDown.h"
 #include "shell/DBoxUnit.h"
 #include "shell/Hooks.h"
 #include "shell/SiteState.h"
@@ -43,6 +45,12 @@ void ListFilesClick() {
   }
   if (TServerView* view = ServerView()) view->Close();
   OpenTextHook(text);
+}
+
+void ServerExitClick() {
+  ForgetServerFileDates();
+  StopAfterThis = true;
+  if (TServerView* view = ServerView()) view->Close();
 }
 
 }  // namespace quorrel

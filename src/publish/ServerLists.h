@@ -7,6 +7,7 @@ namespace quorrel {
 
 inline constexpr char FilterCommand[] = "Filter";
 inline constexpr char ListFilesCommand[] = "ListFiles";
+inline constexpr char ServerExitCommand[] = "ServExit";
 
 // The filter as the window keeps it: lower case with a "." in front; "" for none.
 std::string NormaliseFilter(const std::string& typed);
@@ -19,5 +20,9 @@ bool FilterClick();
 // the selected ones, one a line, opened as the work text "Quorrel.txt"; then the
 // window closes.
 void ListFilesClick();
+
+// TServForm.ExitClick: every tab's server date unknown again, the run under way
+// told to stop after its file, and the window closed.
+void ServerExitClick();
 
 }  // namespace quorrel

@@ -39,7 +39,9 @@
 #include "publish/ServerDates.h"
 #include "publish/ServerListing.h"
 #include "publish/SiteDetails.h"
+#include "publish/UpDown.h"
 #include "shell/Backups.h"
+#include "shell/Documents.h"
 #include "shell/Hooks.h"
 #include "shell/MenuModel.h"
 #include "shell/MyException.h"
@@ -538,6 +540,27 @@ TEST_F(ServerWindowTest, DelCtrlAAndCtrlDownWorkOnTheSelectedRows) {
     press(Qt::Key_Down, Qt::ControlModifier);
     EXPECT_TRUE(fs::exists(site_ + "public_html/new.htm")) << "Ctrl+Down downloads";
   });
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
+// Exit from the pop-up menu closes the window and forgets every tab's server date;
+// the stop it sets does not outlive the window.
+TEST_F(ServerWindowTest, ExitClosesTheWindowAndForgetsTheTabsServerDates) {
+  test::FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Problem();
+  MakeSite(server);
+  Dialogs().Answer(mrYes);  // "Do you want to go online?"
+  OpenServerWindow([&] {
+    for (TDocument& document : Documents) document.ServerFileDate = 45000.0;
+    ChooseFolder("public_html");
+    PopupOverRow("index.htm");
+    servForm_->ExitItem->trigger();
+    servForm_->Popup->hide();
+    EXPECT_FALSE(servForm_->isVisible());
+    for (const TDocument& document : Documents)
+      EXPECT_EQ(document.ServerFileDate, ServerDateUnknown);
+  });
+  EXPECT_FALSE(StopAfterThis);
   EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
 }
 

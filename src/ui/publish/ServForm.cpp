@@ -237,6 +237,10 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
   Wider->setObjectName("Wider");
   Wider->setCheckable(true);
   connect(Wider, &QAction::triggered, this, [this] { WiderClick(); });
+  ExitItem = Popup->addAction("Exit");
+  ExitItem->setObjectName(ServerExitCommand);
+  connect(ExitItem, &QAction::triggered, this,
+          [] { RunCommand(ServerExitCommand, [] { ServerExitClick(); }); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

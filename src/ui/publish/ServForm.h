@@ -62,6 +62,7 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   QAction* DelSet;
   QAction* ClipName;
   QAction* Wider;
+  QAction* ExitItem;
 
   // The icon of a comparison result (0 to 5) and of a folder node's state (1 to 3).
   static QIcon RowIcon(int icon);
