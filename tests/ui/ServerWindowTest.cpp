@@ -31,8 +31,8 @@
 #include "platform/Desktop.h"
 #include "platform/IniFile.h"
 #include "platform/Launcher.h"
-#include "platform/Processes.h"
 #include "platform/Paths.h"
+#include "platform/Processes.h"
 #include "publish/Connection.h"
 #include "publish/Optimise.h"
 #include "publish/PasswordCodec.h"
@@ -58,8 +58,8 @@
 #include "support/TestFiles.h"
 #include "support/TestWindow.h"
 #include "support/TimeZone.h"
-#include "ui/publish/SDetForm.h"
 #include "ui/publish/ExtForm.h"
+#include "ui/publish/SDetForm.h"
 #include "ui/publish/ServForm.h"
 #include "ui/shell/WebForm.h"
 
@@ -192,6 +192,15 @@ class ServerWindowTest : public ::testing::Test {
     form_->Action("ServerM")->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return looked; }, 1000));
     EXPECT_FALSE(servForm_->isVisible());
+  }
+
+  // The site made against the server and the window opened on-line (Yes to "Do you
+  // want to go online?"); look runs once the window has listed the site.
+  void OpenOnline(const test::FtpServer& server, const std::function<void()>& look) {
+    ASSERT_TRUE(server.Running()) << server.Problem();
+    MakeSite(server);
+    Dialogs().Answer(mrYes);
+    OpenServerWindow(look);
   }
 
   // Lists a folder of the root as the user does, with a click on it in the tree.
@@ -514,10 +523,7 @@ TEST_F(ServerWindowTest, AFilterOfHtmlListsOnlyNamesHoldingDotHtml) {
 // Ctrl+Down downloads the selection.
 TEST_F(ServerWindowTest, DelCtrlAAndCtrlDownWorkOnTheSelectedRows) {
   test::FtpServer server;
-  ASSERT_TRUE(server.Running()) << server.Problem();
-  MakeSite(server);
-  Dialogs().Answer(mrYes);  // "Do you want to go online?"
-  OpenServerWindow([&] {
+  OpenOnline(server, [&] {
     ChooseFolder("public_html");
     // A click on the row: the keys now work on the list, not on the tree's folder.
     QTreeWidgetItem* row = Row(servForm_->ListView, "new.htm");
@@ -534,7 +540,8 @@ TEST_F(ServerWindowTest, DelCtrlAAndCtrlDownWorkOnTheSelectedRows) {
     EXPECT_NE(Dialogs().Last().text.find("Delete new.htm from server?"), std::string::npos);
 
     press(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(servForm_->ListView->selectedItems().size(), servForm_->ListView->topLevelItemCount());
+    EXPECT_EQ(servForm_->ListView->selectedItems().size(),
+              servForm_->ListView->topLevelItemCount());
 
     SelectRows({"new.htm"});
     press(Qt::Key_Down, Qt::ControlModifier);
@@ -547,10 +554,7 @@ TEST_F(ServerWindowTest, DelCtrlAAndCtrlDownWorkOnTheSelectedRows) {
 // the stop it sets does not outlive the window.
 TEST_F(ServerWindowTest, ExitClosesTheWindowAndForgetsTheTabsServerDates) {
   test::FtpServer server;
-  ASSERT_TRUE(server.Running()) << server.Problem();
-  MakeSite(server);
-  Dialogs().Answer(mrYes);  // "Do you want to go online?"
-  OpenServerWindow([&] {
+  OpenOnline(server, [&] {
     for (TDocument& document : Documents) document.ServerFileDate = 45000.0;
     ChooseFolder("public_html");
     PopupOverRow("index.htm");
@@ -567,10 +571,7 @@ TEST_F(ServerWindowTest, ExitClosesTheWindowAndForgetsTheTabsServerDates) {
 // List files from the pop-up menu closes the window and opens the list in a tab.
 TEST_F(ServerWindowTest, ListFilesOpensTheRowsAsTheWorkText) {
   test::FtpServer server;
-  ASSERT_TRUE(server.Running()) << server.Problem();
-  MakeSite(server);
-  Dialogs().Answer(mrYes);  // "Do you want to go online?"
-  OpenServerWindow([&] {
+  OpenOnline(server, [&] {
     ChooseFolder("public_html");
     SelectRows({"new.htm"});
     PopupOverRow("new.htm");
