@@ -50,8 +50,11 @@
 #include "music/SoundFiles.h"
 #include "music/TransposeCommands.h"
 #include "platform/Launcher.h"
+#include "publish/ArchiveSettings.h"
 #include "publish/BulkRun.h"
 #include "publish/Connection.h"
+#include "publish/MailboxCheck.h"
+#include "publish/QuickDelete.h"
 #include "publish/ServerWindow.h"
 #include "publish/SiteDetails.h"
 #include "publish/SiteDetailsDialog.h"
@@ -114,6 +117,9 @@ void InstallHandlers() {
   InstallServerDetailsCommand();
   InstallServerWindowCommand();
   InstallBulkRunCommands();
+  InstallArchiveCommand();
+  InstallTelNetCommand();
+  InstallQuickDeleteCommands();
   MainMenu().SetHandler("ControlPanel", [](const TMenuItem&) { OpenControlPanel(true); });
   MainMenu().SetHandler("ControlPanelBrowser", [](const TMenuItem&) { OpenControlPanel(false); });
   InstallRtfViewCommands();

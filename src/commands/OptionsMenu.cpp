@@ -9,6 +9,7 @@
 #include "shell/DBoxUnit.h"
 #include "shell/Documents.h"
 #include "shell/FastStrings.h"
+#include "shell/Hooks.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuModel.h"
 #include "shell/MyRich.h"
@@ -340,8 +341,11 @@ void InstallOptionsCommands() {
   MainMenu().SetHandler("EditIni",
                         [](const TMenuItem&) { OpenThis(CurrentSettings().FileName()); });
   // "Show unwanted" shows the unwanted-file list, which sets the option from its own
-  // check box; until that form exists the item is greyed.
-  MainMenu().SetEnabled("Unwanted", false);
+  // check box: the click's toggle is undone for the form to decide.
+  MainMenu().SetHandler("Unwanted", [](const TMenuItem& item) {
+    MainMenu().SetChecked(item.name, !MainMenu().Checked(item.name));
+    UwFormHook();
+  });
   Handle("DelBlanks", DelBlanksClick);
   Handle("Condense", CondenseClick);
   Handle("Debug", DebugClick);

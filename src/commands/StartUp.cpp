@@ -21,7 +21,10 @@
 #include "platform/Instances.h"
 #include "platform/Paths.h"
 #include "platform/ResetRegistry.h"
+#include "publish/ArchiveSettings.h"
 #include "publish/Connection.h"
+#include "publish/QuickDelete.h"
+#include "publish/SiteDetails.h"
 #include "shell/Closing.h"
 #include "shell/CommandLine.h"
 #include "shell/CommandNames.h"
@@ -37,6 +40,7 @@
 #include "shell/MyRich.h"
 #include "shell/Settings.h"
 #include "shell/ShellState.h"
+#include "shell/SiteState.h"
 #include "shell/StatusBar.h"
 #include "spell/ISpellConfig.h"
 #include "spell/SpellerRegistry.h"
@@ -253,6 +257,48 @@ void OpenNamedDocuments(size_t from) {
   }
 }
 
+// The one-shot runs of "/Q" and "/A" show their name as the title, minimised.
+void ShowOneShotTitle(const std::string& title) {
+  ApplicationTitle = title;
+  if (TMainWindow* w = Window()) {
+    w->SetCaption(title);
+    w->Minimise();
+  }
+}
+
+// "/Q": the back-ups in the site of the document named after the switch, else of
+// the document that was active at the last exit, are deleted.
+void QuickDeleteAtStart() {
+  ShowOneShotTitle("QDel");
+  std::vector<std::string> names = JoinDocumentNames(StartParameters, 1, nullptr, nullptr);
+  std::string path = names.empty() ? SettingsIni->ReadString(kSystem, "File", "")
+                                   : CommandLinePath(names.front(), StartFolder);
+  if (path.empty()) {
+    ShowMsg("QDel: no document names the site to clean.");
+    return;
+  }
+  LoadServerDetails(path);
+  const std::string folder = SiteFolder.empty() ? ExtractFilePath(path) : SiteRootFolder();
+  QuickDeleteSite(folder);
+}
+
+// "/A": the site of ArchFN archived, at most once a day.
+void ArchiveOnceADay() {
+  if (!ArchiveDue()) return;
+  ShowOneShotTitle("Archive");
+  ArchiveAtStart();
+}
+
+// A one-shot run at start: whatever it says or stops on, the program ends after it.
+bool RunThenEnd(void (*run)()) {
+  try {
+    run();
+  } catch (const EAbort&) {
+  }
+  EndProgram();
+  return false;
+}
+
 // The command line decides what the start does; false when the program ends.
 bool HandleCommandLine() {
   TMainWindow* w = Window();
@@ -287,9 +333,9 @@ bool HandleCommandLine() {
       OpenNamedDocuments(line.namesFrom);
       return true;
     case TStartSwitch::QuickDelete:
-      return NotAvailable("Quick deletion of back-up files (\"/Q\")");
+      return RunThenEnd(QuickDeleteAtStart);
     case TStartSwitch::Archive:
-      return NotAvailable("Archiving the site (\"/A\")");
+      return RunThenEnd(ArchiveOnceADay);
     case TStartSwitch::Tune:
       if (!DoTune(StartParameters[0])) return false;
       OpenNamedDocuments(line.namesFrom);

@@ -7,6 +7,7 @@
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "platform/ResetRegistry.h"
+#include "publish/ArchiveSettings.h"
 #include "publish/Connection.h"
 #include "publish/Download.h"
 #include "publish/FetchUrl.h"
@@ -250,8 +251,8 @@ std::string CurrentFileBelowWebRoot() {
 }
 
 void WriteResults(const TWalk& walk) {
-  std::string page = ResultsPageStart(CheckAddress()) + walk.results +
-                     ResultsPageEnd(walk.ok, walk.errors);
+  std::string page =
+      ResultsPageStart(CheckAddress()) + walk.results + ResultsPageEnd(walk.ok, walk.errors);
   page = ReplaceAll(page, "<Base href=\"\">", "<Base href=\"" + CheckAddress() + "\">", true);
   const std::string path = TempFolder() + kResultsFile;
   std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
@@ -264,7 +265,8 @@ void WriteResults(const TWalk& walk) {
 }  // namespace
 
 void BulkServerRun(const std::string& command) {
-  const bool validation = command == OnlineValidateOneCommand || command == OnlineValidateAllCommand;
+  const bool validation =
+      command == OnlineValidateOneCommand || command == OnlineValidateAllCommand;
   ShowStatus("Waiting for website...");
   CurrentCommand = OnlineValidateAllCommand;
   BulkRunMode = ' ';
@@ -307,10 +309,7 @@ void BulkServerRun(const std::string& command) {
   if (walk.errors == 0 && walk.complete) {
     if (mode == 'A') {
       ShowStatus("Website archived");
-      if (SettingsIni && !SettingsIni->ReadString("System", "ArchDate", "").empty()) {
-        SettingsIni->WriteString("System", "ArchDate",
-                                 FormatLongDate(NowDateTime()).substr(0, 11));
-      }
+      if (AutoArchiveOn()) SettingsIni->WriteString("System", "ArchDate", ArchiveDateToday());
     } else if (mode == 'S') {
       ShowStatus("Files synchronised: " + std::to_string(synchronised));
     } else {

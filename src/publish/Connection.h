@@ -111,6 +111,8 @@ std::string CurrentFindName();
 // The folder (up to and including the last "/"; ServerFolder when there is none)
 // and the name of a server path.
 void SplitServerPath(const std::string& path, std::string& name, std::string& folder);
+// Whether a search record is a file: neither a folder nor a link.
+bool IsPlainFile(const TFindData& data);
 // ServerFileDate and ServerFileSize from FtpFindData; for the current document the
 // date is also kept in its tab's record.
 void ReadServerFileDate();

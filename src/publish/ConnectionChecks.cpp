@@ -43,10 +43,6 @@ TDocument* TabDocument() {
   return DocumentAt(CurrentEditor ? CurrentEditor->Tag() : -1);
 }
 
-bool IsPlainFile(const TFindData& data) {
-  return (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
-}
-
 void ListUnwantedFiles(TProgress& progress) {
   std::string exclusions = "99=.user.ini\r\n98=web.config\r\n";
   for (const std::string& line : SettingsIni->ReadSectionValues("Unwanted")) {
@@ -92,6 +88,10 @@ std::string IndicatorDate(double date) {
 }
 
 }  // namespace
+
+bool IsPlainFile(const TFindData& data) {
+  return (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+}
 
 void ShowServerComparison() {
   TMainWindow* w = MainWindow();

@@ -119,17 +119,6 @@ struct TRun {
   TLongTimeout timeout;
 };
 
-// Makes a server folder. Only here is the server's 257 ("created") a success;
-// every other failure is reported and ends the command.
-void CreateServerFolder(const std::string& folder, const std::string& message) {
-  std::string path = folder;
-  if (path.size() > 1 && path.back() == '/') path.pop_back();
-  if (FtpCreateDirectoryA(FtpConnection, path)) return;
-  const TInternetError error = ReadInternetError(0);
-  if (error.code == kFolderCreated) return;
-  ReportFailedCall(message, &error);
-}
-
 TServerNode* FindNode(const std::vector<std::string>& names) {
   TServerNode* node = &ServerList.tree;
   for (const std::string& name : names) {
@@ -145,50 +134,6 @@ std::string NodeFolder(const std::vector<std::string>& names) {
   std::string path;
   for (const std::string& name : names) path += name + "/";
   return path;
-}
-
-// The server folder of a row: in a flat listing that of the header row above it
-// (or its own, for a header row), else the folder the window lists.
-std::string RowFolder(size_t index) {
-  const std::vector<TServerRow>& rows = ServerList.rows;
-  if (!FlatListing) return ServerList.folder;
-  for (size_t i = index + 1; i-- > 0;) {
-    if (!rows[i].header) continue;
-    return i == 0 ? ServerList.flatStart : rows[i].name;
-  }
-  return ServerList.flatStart;
-}
-
-// Whether every name of a server folder ("a/b/") can be a local folder's name.
-bool AcceptableFolder(const std::string& folder) {
-  size_t start = 0;
-  while (start < folder.size()) {
-    size_t slash = folder.find('/', start);
-    if (slash == std::string::npos) slash = folder.size();
-    if (!inet::IsAcceptableServerName(folder.substr(start, slash - start))) return false;
-    start = slash + 1;
-  }
-  return true;
-}
-
-// The row's local path: the site folder, the local form of its folder, and its
-// name without the mark of files outside the web root. Empty, after a word to the
-// user, when the row's names would lead out of the site.
-std::string RowLocalPath(size_t index) {
-  const TServerRow& row = ServerList.rows[index];
-  const std::string folder = RowFolder(index);
-  std::string name;
-  if (!row.header) {
-    name = row.name;
-    if (!name.empty() && name.front() == OutsideWebRootMark) name.erase(0, 1);
-  }
-  if (!SiteFolder.empty() && AcceptableFolder(folder) &&
-      (row.header || inet::IsAcceptableServerName(name))) {
-    const std::string path = SiteFolder + ToLocalPath(folder) + name;
-    if (path.starts_with(SiteFolder)) return path;
-  }
-  ShowMsg(folder + name + "\ris not within site " + SiteFolder + "\rso it is passed over.");
-  return "";
 }
 
 // The tabs that show a file have not been compared with its new server copy.
@@ -258,9 +203,9 @@ void DoRow(TRun& run, size_t index, size_t n, size_t total) {
   ServerList.caption = caption;
   RowsChanged();
 
-  const bool downloadRow = IsDownload(run.command) ||
-                           (run.command == SynchroniseCommand &&
-                            (row.icon == ServerNewerIcon || row.icon == NotOnLocalIcon));
+  const bool downloadRow =
+      IsDownload(run.command) || (run.command == SynchroniseCommand &&
+                                  (row.icon == ServerNewerIcon || row.icon == NotOnLocalIcon));
   if (run.command == UnarchiveCommand) {
     if (row.header) return;
     Unarchive(local, serverPath);
@@ -368,6 +313,65 @@ void DoTreeFolder(TRun& run, const std::vector<std::string>& names, int depth) {
 }
 
 }  // namespace
+
+// Makes a server folder. Only here is the server's 257 ("created") a success;
+// every other failure is reported and ends the command.
+void CreateServerFolder(const std::string& folder, const std::string& message) {
+  std::string path = folder;
+  if (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (FtpCreateDirectoryA(FtpConnection, path)) return;
+  const TInternetError error = ReadInternetError(0);
+  if (error.code == kFolderCreated) return;
+  ReportFailedCall(message, &error);
+}
+
+// The server folder of a row: in a flat listing that of the header row above it
+// (or its own, for a header row), else the folder the window lists.
+std::string RowFolder(size_t index) {
+  const std::vector<TServerRow>& rows = ServerList.rows;
+  if (!FlatListing) return ServerList.folder;
+  for (size_t i = index + 1; i-- > 0;) {
+    if (!rows[i].header) continue;
+    return i == 0 ? ServerList.flatStart : rows[i].name;
+  }
+  return ServerList.flatStart;
+}
+
+namespace {
+
+// Whether every name of a server folder ("a/b/") can be a local folder's name.
+bool AcceptableFolder(const std::string& folder) {
+  size_t start = 0;
+  while (start < folder.size()) {
+    size_t slash = folder.find('/', start);
+    if (slash == std::string::npos) slash = folder.size();
+    if (!inet::IsAcceptableServerName(folder.substr(start, slash - start))) return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The row's local path: the site folder, the local form of its folder, and its
+// name without the mark of files outside the web root. Empty, after a word to the
+// user, when the row's names would lead out of the site.
+std::string RowLocalPath(size_t index) {
+  const TServerRow& row = ServerList.rows[index];
+  const std::string folder = RowFolder(index);
+  std::string name;
+  if (!row.header) {
+    name = row.name;
+    if (!name.empty() && name.front() == OutsideWebRootMark) name.erase(0, 1);
+  }
+  if (!SiteFolder.empty() && AcceptableFolder(folder) &&
+      (row.header || inet::IsAcceptableServerName(name))) {
+    const std::string path = SiteFolder + ToLocalPath(folder) + name;
+    if (path.starts_with(SiteFolder)) return path;
+  }
+  ShowMsg(folder + name + "\ris not within site " + SiteFolder + "\rso it is passed over.");
+  return "";
+}
 
 TUpDownResult UpDownClick(const std::string& command,
                           const std::optional<std::vector<std::string>>& treeNode) {

@@ -41,6 +41,17 @@ struct TUpDownResult {
 TUpDownResult UpDownClick(const std::string& command,
                           const std::optional<std::vector<std::string>>& treeNode = std::nullopt);
 
+// Makes a server folder. Only here is the server's 257 ("created") a success;
+// every other failure is reported with message and ends the command.
+void CreateServerFolder(const std::string& folder, const std::string& message);
+
+// The server folder of a row: in a flat listing that of the header row above it
+// (or its own, for a header row), else the folder the window lists.
+std::string RowFolder(size_t index);
+// The row's local path; "", after a word to the user, when the row's names would
+// lead out of the site.
+std::string RowLocalPath(size_t index);
+
 // "Stop after this one": the button goes and the run stops after the current file.
 void StopAfterThisClick();
 

@@ -129,27 +129,9 @@ void SetKeyValue(std::vector<std::string>& lines, const std::string& section,
   lines.insert(lines.begin() + static_cast<long>(end), entry);
 }
 
-// Writes the whole file beside its place and then gives it the name, so that a
-// failed write leaves the old file as it was. Stops the command on failure.
+// Stops the command when the file cannot be written.
 void WriteFileOrAbort(const std::string& path, const std::string& text) {
-  std::error_code error;
-  fs::create_directories(fs::path(path).parent_path(), error);
-  const std::string temporary = path + ".new";
-  bool written = false;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    written = out.good();
-  }
-  if (written) {
-    fs::rename(temporary, path, error);
-    written = !error;
-  }
-  if (!written) {
-    fs::remove(temporary, error);
-    ShowErrorAndAbort("Could not create " + PathFromNative(path));
-  }
+  if (!ReplaceFileText(path, text)) ShowErrorAndAbort("Could not create " + PathFromNative(path));
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -159,30 +141,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 }
 
 std::string Utf8(const std::string& ansi) { return AnsiToQString(ansi).toUtf8().toStdString(); }
-
-// One argument of a desktop entry's Exec key: quoted when it holds a reserved
-// character, and escaped once for the quoting and once for the key file.
-std::string ExecArgument(const std::string& argument) {
-  if (argument.find_first_of(" \t\n\"'\\><~|&;$*?#()`") == std::string::npos) return argument;
-  std::string quoted = "\"";
-  for (char c : argument) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  quoted += '"';
-  std::string escaped;
-  for (char c : quoted) {
-    if (c == '\\') escaped += '\\';
-    escaped += c;
-  }
-  return escaped;
-}
-
-std::string RunningProgram() {
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  return error ? std::string("quorrel") : self.string();
-}
 
 bool DesktopFileInstalled(const std::string& id) {
   std::error_code error;
@@ -251,9 +209,55 @@ bool RunAndWait(const std::string& program, const std::vector<std::string>& argu
 
 }  // namespace
 
+// One argument of a desktop entry's Exec key: quoted when it holds a reserved
+// character, and escaped once for the quoting and once for the key file.
+std::string ExecArgument(const std::string& argument) {
+  if (argument.find_first_of(" \t\n\"'\\><~|&;$*?#()`") == std::string::npos) return argument;
+  std::string quoted = "\"";
+  for (char c : argument) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  quoted += '"';
+  std::string escaped;
+  for (char c : quoted) {
+    if (c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+std::string RunningProgram() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  return error ? std::string("quorrel") : self.string();
+}
+
+// Writes the whole file beside its place and then gives it the name, so that a
+// failed write leaves the old file as it was.
+bool ReplaceFileText(const std::string& path, const std::string& text) {
+  std::error_code error;
+  fs::create_directories(fs::path(path).parent_path(), error);
+  const std::string temporary = path + ".new";
+  bool written = false;
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    written = out.good();
+  }
+  if (written) {
+    fs::rename(temporary, path, error);
+    written = !error;
+  }
+  if (!written) fs::remove(temporary, error);
+  return written;
+}
+
 std::string UserApplicationsFolder() { return DataHome() + "/applications/"; }
 std::string UserMimeFolder() { return DataHome() + "/mime/"; }
 std::string MimeAppsListPath() { return ConfigHome() + "/mimeapps.list"; }
+std::string UserAutostartFolder() { return ConfigHome() + "/autostart/"; }
 
 std::string AssExtension(const std::string& caption) {
   std::string extension = UpperCaseLatin1(caption.substr(0, caption.find(' ')));

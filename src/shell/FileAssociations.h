@@ -16,14 +16,21 @@ inline constexpr int AssHelpContext = 101700;
 inline constexpr char AssociatedMark[] = "    Already associated";
 inline constexpr char DesktopFileName[] = "quorrel.desktop";
 
+// Desktop entries of the program (the association's and the auto-start one):
+// the running program's path, as an Exec key's argument; a file written whole
+// beside its place and then renamed over it (native path; false on failure).
+std::string RunningProgram();
+std::string ExecArgument(const std::string& argument);
+bool ReplaceFileText(const std::string& path, const std::string& text);
+
 // The file types offered, in the dialog's order: extension and description.
 struct TAssType {
   const char* extension;
   const char* description;
 };
 inline constexpr TAssType AssTypes[] = {
-    {".TXT", "Text file"},   {".RTF", "Rich Text file"}, {".ABC", "ABC music file"},
-    {".INI", "Ini file"},    {".HTM", "Web page"},       {".HTML", "Web page"},
+    {".TXT", "Text file"}, {".RTF", "Rich Text file"}, {".ABC", "ABC music file"},
+    {".INI", "Ini file"},  {".HTM", "Web page"},       {".HTML", "Web page"},
     {".JS", "JavaScript"},
 };
 
@@ -62,5 +69,7 @@ void InstallFileAssCommand();
 std::string UserApplicationsFolder();
 std::string UserMimeFolder();
 std::string MimeAppsListPath();
+// The folder of the desktop entries that start with the user's session.
+std::string UserAutostartFolder();
 
 }  // namespace quorrel

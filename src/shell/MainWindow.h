@@ -147,6 +147,8 @@ class TMainWindow {
   virtual void ShowCaret(bool /*visible*/) {}
   virtual void RedrawActiveTab() {}
   virtual void SetNoBorder(bool /*noBorder*/) {}
+  // The label QLab, where quick delete shows the folder it is in.
+  virtual void SetQuickDeleteLabel(const std::string& /*text*/) {}
   // The banner over the empty page control while no document is open.
   virtual void ShowNoDocument(bool /*show*/) {}
   // Shows the current editor if it is hidden, and focuses it.

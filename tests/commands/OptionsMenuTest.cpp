@@ -322,11 +322,14 @@ TEST_F(OptionsMenuTest, TogglesWithEffectsOfTheirOwn) {
     EXPECT_EQ(MainMenu().Checked("Smartphone"), c.smartphone) << c.clicked;
   }
 
-  // "Show unwanted" is the unwanted-file list's to set: until that form exists the
-  // item is greyed and its tick stays as it is.
+  // "Show unwanted" shows the unwanted-file list, whose own check box sets the tick:
+  // the click alone leaves it as it was.
   const bool unwanted = MainMenu().Checked("Unwanted");
-  EXPECT_FALSE(MainMenu().Item("Unwanted").enabled);
-  EXPECT_FALSE(Click("Unwanted"));
+  int shown = 0;
+  UwFormHook.Set([&shown] { ++shown; });
+  EXPECT_TRUE(Click("Unwanted"));
+  UwFormHook.Set(nullptr);
+  EXPECT_EQ(shown, 1);
   EXPECT_EQ(MainMenu().Checked("Unwanted"), unwanted);
 }
 

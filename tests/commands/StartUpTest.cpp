@@ -10,12 +10,14 @@
 #include "platform/IniFile.h"
 #include "platform/Instances.h"
 #include "platform/Paths.h"
+#include "publish/ArchiveSettings.h"
 #include "shell/DBoxUnit.h"
 #include "shell/Documents.h"
 #include "shell/MenuModel.h"
 #include "shell/ShellState.h"
 #include "support/MemoryMainWindow.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SiteFolder.h"
 #include "support/TestEnvironment.h"
 
 namespace quorrel {
@@ -280,8 +282,7 @@ TEST_F(StartUpTest, SwitchesThatEndTheProgram) {
   } cases[] = {
       {{"/X", "a.htm"}, "Invalid command-line parameters:\r /X a.htm", true},
       {{"/T"}, "You need \"quotes\" round the whole paramater string.", false},
-      {{"/Q"}, "Quick deletion of back-up files (\"/Q\") is not available yet.", false},
-      {{"/A"}, "Archiving the site (\"/A\") is not available yet.", false},
+      {{"/A"}, "Auto-archive names no file ([System] ArchFN).", false},
       {{"/T Kesh"}, "\"|\" not found in Parameter", true},
   };
   for (const auto& c : cases) {
@@ -301,6 +302,35 @@ TEST_F(StartUpTest, SwitchesThatEndTheProgram) {
     EXPECT_TRUE(w.Minimised()) << "a switch starts the window minimised";
     EXPECT_NE(w.SplashState(), test::MemoryMainWindow::Splash::Shown);
   }
+}
+
+// "/Q" cleans the site of the document it names (the site's folder, found from its
+// "Data.FTP"), titled "QDel", and ends; "/A" on a day it already archived ends at once.
+TEST_F(StartUpTest, QuickDeleteAndArchiveSwitchesRunOnceAndEnd) {
+  test::WriteNoServerDetails(site);
+  Write("page.htm");
+  Write("page.htm.Bak");
+  fs::create_directories(site + "sub");
+  Write("sub/x.~tmp");
+  Start({"/Q", site + "sub/x.~tmp"});
+  EXPECT_FALSE(fs::exists(site + "page.htm.Bak")) << "the whole site, not the named folder";
+  EXPECT_FALSE(fs::exists(site + "sub/x.~tmp"));
+  EXPECT_TRUE(fs::exists(site + "page.htm"));
+  EXPECT_EQ(window.Caption(), "QDel");
+  EXPECT_TRUE(window.Minimised());
+  EXPECT_TRUE(window.Terminated());
+  EXPECT_TRUE(test::Dialogs().Calls().empty());
+
+  test::ResetAllState();
+  test::MemoryMainWindow again;
+  SetMainWindow(&again);
+  Ini("Quorrel.Ini", "System", "ArchDate", ArchiveDateToday());
+  Ini("Quorrel.Ini", "System", "ArchFN", site + "page.htm");
+  Start({"/A"});
+  EXPECT_TRUE(again.Terminated());
+  EXPECT_NE(again.Caption(), "Archive") << "archived today already: nothing runs";
+  EXPECT_TRUE(test::Dialogs().Calls().empty());
+  SetMainWindow(&window);
 }
 
 // A binary file gets the question the Open dialog asks before its text, cut at the

@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
+#include "publish/ArchiveSettings.h"
 #include "publish/BulkRun.h"
 #include "publish/FetchUrl.h"
 #include "publish/ServerDates.h"
@@ -23,6 +24,7 @@
 #include "shell/Settings.h"
 #include "shell/ShellState.h"
 #include "shell/StatusBar.h"
+#include "support/FtpServer.h"
 #include "support/HttpServer.h"
 #include "support/MemoryMainWindow.h"
 #include "support/RecordingServerWindow.h"
@@ -75,9 +77,10 @@ TEST(ValidationReplyTest, EachFormOfReplyIsReadAsThePagesResult) {
        TReplyKind::Errors, "<H2>Returned page not as expected!&nbsp; Whole page follows:</H2>Busy",
        0},
       // "error" items are taken before "msg_err" ones; obsolete elements are no errors.
-      {"items of both kinds", "<li class=\"msg_err\">a</li><li class=\"error\">b</li>"
-       "<li class=\"error\">c element is obsolete</li>", false, TReplyKind::Errors,
-       "<UL><li class=\"error\">b</li></ul>\n", 1},
+      {"items of both kinds",
+       "<li class=\"msg_err\">a</li><li class=\"error\">b</li>"
+       "<li class=\"error\">c element is obsolete</li>",
+       false, TReplyKind::Errors, "<UL><li class=\"error\">b</li></ul>\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -186,7 +189,7 @@ TEST_F(BulkRunTest, OnlineValidateAllCountsEachPageAndWritesTheResultsPage) {
   Page(server, "style.css");
   Page(server, "my page&x#.htm");
   Put(server.Root() + "public_html/logo.png", kTen, "png");  // no page: not asked about
-  Page(server, "google1234/verify.htm");  // an exempt folder: passed over
+  Page(server, "google1234/verify.htm");                     // an exempt folder: passed over
   test::HttpServer http;
   Service(http, {{"good.htm", "valid-page.html"},
                  {"bad.htm", "faulty-page.html"},
@@ -202,16 +205,17 @@ TEST_F(BulkRunTest, OnlineValidateAllCountsEachPageAndWritesTheResultsPage) {
                                              "to continue?",
                                              "Start from current file?"));
   EXPECT_EQ(Dialogs().Calls()[1].helpContext, StartFromCurrentHelp);
-  EXPECT_THAT(Checked(http), ElementsAre("http://www.example.org/bad.htm",
-                                         "http://www.example.org/good.htm",
-                                         "http://www.example.org/my%20page&x%23.htm",
-                                         "http://www.example.org/style.css"));
+  EXPECT_THAT(
+      Checked(http),
+      ElementsAre("http://www.example.org/bad.htm", "http://www.example.org/good.htm",
+                  "http://www.example.org/my%20page&x%23.htm", "http://www.example.org/style.css"));
   const std::string results = ReadFile(TempFolder() + "Validate.htm");
   EXPECT_THAT(results, StartsWith("<html>"));
   EXPECT_THAT(results, HasSubstr("<title>Validation Results</title>"));
   EXPECT_THAT(results, HasSubstr("<Base href=\"" + http.Url("/check") + "\">"));
   EXPECT_THAT(results, HasSubstr("<HR><Center><Big><B>bad.htm</B></Big></Center><HR><P>\n<UL>"));
-  EXPECT_THAT(results, HasSubstr("<HR><Center><Big><B>style.css</B></Big></Center><HR><P>\n<table>"));
+  EXPECT_THAT(results,
+              HasSubstr("<HR><Center><Big><B>style.css</B></Big></Center><HR><P>\n<table>"));
   EXPECT_THAT(results, EndsWith("<p>\n<h2>OK: 2 &nbsp; &nbsp; <font color=Red>Errors: 2"
                                 "</font></h2></body></html>"));
   EXPECT_EQ(opened_, std::vector<std::string>{TempFolder() + "Validate.htm"});
@@ -246,8 +250,9 @@ TEST_F(BulkRunTest, ValidationStartsFromTheCurrentFileWhenAskedAndSaysWhenItIsMi
     test::FtpServer server;
     for (const char* name : {"a.htm", "b.htm", "c.htm"}) Page(server, name);
     test::HttpServer http;
-    Service(http, {{"a.htm", "valid-page.html"}, {"b.htm", "valid-page.html"},
-                   {"c.htm", "valid-page.html"}});
+    Service(
+        http,
+        {{"a.htm", "valid-page.html"}, {"b.htm", "valid-page.html"}, {"c.htm", "valid-page.html"}});
     Connect(server);
     CurrentFileName = site_ + "public_html/" + c.current;
     Dialogs().Clear();
@@ -347,6 +352,32 @@ TEST_F(BulkRunTest, ArchiveCopiesNewPagesOnceAndASecondRunTransfersNothing) {
   EXPECT_EQ(Count(server, "RETR"), fetched) << "nothing fetched the second time";
   EXPECT_FALSE(fs::exists(server.Root() + "Archive/Archive"));
   EXPECT_FALSE(fs::exists(site_ + "public_html/index.htm.Bak"));
+}
+
+// "/A" at two logons on one day: the first start archives the site of ArchFN, found
+// from its "Data.FTP", and marks the day; the second finds the day marked.
+TEST_F(BulkRunTest, AutoArchiveAtStartArchivesOnceADay) {
+  test::FtpServer server;
+  Page(server, "index.htm");
+  Page(server, "sub/a.htm");
+  test::WriteServerDetails(site_, server);
+  Connect(server);
+  SettingsIni->WriteString("System", "ArchFN", site_ + "public_html/index.htm");
+  SettingsIni->WriteString("System", "ArchDate", "01-Jan-2026");
+  SiteFolder = "?";
+  WebRootPath.clear();
+  int runs = 0;
+  for (int logon = 0; logon < 2; ++logon) {
+    if (!ArchiveDue()) continue;
+    ++runs;
+    Dialogs().Answer(mrYes);
+    ArchiveAtStart();
+  }
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(Count(server, "STOR"), 2);
+  EXPECT_EQ(ReadFile(server.Root() + "Archive/sub/a.htm"), "<p>sub/a.htm</p>");
+  EXPECT_EQ(SettingsIni->ReadString("System", "ArchDate", ""), ArchiveDateToday());
+  EXPECT_EQ(CurrentFolder, site_ + "public_html/");
 }
 
 TEST_F(BulkRunTest, SynchroniseWithNothingToDoAsksWithNoughtsAndSaysSo) {

@@ -79,6 +79,8 @@ class MemoryMainWindow : public TMainWindow {
   int HiddenEditorsMade() const { return hiddenEditors_; }
   // The paragraph viewer's content as last shown.
   void ShowParagraphView(const TParagraphView& view) override { paragraphView = view; }
+  void SetQuickDeleteLabel(const std::string& text) override { quickDeleteLabels.push_back(text); }
+  std::vector<std::string> quickDeleteLabels;
   std::optional<TParagraphView> paragraphView;
   // Jobs are kept, not printed; printError is what the printing answers.
   std::string Print(const TPrintJob& job) override {

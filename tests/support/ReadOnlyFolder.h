@@ -16,8 +16,9 @@ namespace quorrel::test {
 
 class ReadOnlyFolder {
  public:
-  explicit ReadOnlyFolder(const std::string& folder) : folder_(folder) {
-    ::chmod(folder.c_str(), 0555);
+  // mode 0 makes a folder nobody may enter or read.
+  explicit ReadOnlyFolder(const std::string& folder, mode_t mode = 0555) : folder_(folder) {
+    ::chmod(folder.c_str(), mode);
     switched_ = PassPermissionChecks(false);
   }
   ~ReadOnlyFolder() {

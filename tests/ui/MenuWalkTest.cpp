@@ -245,9 +245,7 @@ class MenuWalkTest : public ::testing::Test {
     FormActivate();
     QApplication::processEvents();
   }
-  void TearDown() override {
-    test::CloseTestWindow(form_);
-  }
+  void TearDown() override { test::CloseTestWindow(form_); }
 
   std::string Write(const std::string& name, const std::string& bytes) {
     std::ofstream(site_ + name, std::ios::binary) << bytes;
@@ -430,8 +428,7 @@ TEST_F(MenuWalkTest, ItemsWithoutACommandStayGreyed) {
 TEST_F(MenuWalkTest, ItemsOfCommandsStillToComeAreGreyed) {
   OpenTab(Write("login.php", "<?php echo 1; ?>\r\n"));
   ASSERT_TRUE(MainMenu().Item("Login").visible);
-  for (const char* name : {"RenameF", "DeleteF", "QDelAll", "QDelOne", "QDelSpecific",
-                           "CompareFolder", "Login", "DownloadSite", "Unwanted"}) {
+  for (const char* name : {"RenameF", "DeleteF", "CompareFolder", "Login", "DownloadSite"}) {
     SCOPED_TRACE(name);
     QAction* action = form_->Action(name);
     ASSERT_NE(action, nullptr);

@@ -11,10 +11,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
-#include <QMenu>
-#include <QPushButton>
+#include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -25,29 +28,37 @@
 
 #include "commands/CompositionRoot.h"
 #include "platform/CodePage.h"
+#include "platform/Desktop.h"
 #include "platform/IniFile.h"
+#include "platform/Launcher.h"
 #include "platform/Paths.h"
+#include "platform/Processes.h"
 #include "publish/Connection.h"
+#include "publish/Optimise.h"
 #include "publish/PasswordCodec.h"
 #include "publish/ServerDates.h"
 #include "publish/ServerListing.h"
 #include "publish/SiteDetails.h"
+#include "publish/UpDown.h"
 #include "shell/Backups.h"
+#include "shell/Documents.h"
 #include "shell/Hooks.h"
 #include "shell/MenuModel.h"
 #include "shell/MyException.h"
 #include "shell/ProgUnit.h"
 #include "shell/Settings.h"
-#include "shell/StatusBar.h"
 #include "shell/ShellState.h"
 #include "shell/SiteState.h"
+#include "shell/StatusBar.h"
 #include "support/FtpServer.h"
+#include "support/ModalForm.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SiteFolder.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
-#include "support/TimeZone.h"
 #include "support/TestWindow.h"
+#include "support/TimeZone.h"
+#include "ui/publish/ExtForm.h"
 #include "ui/publish/SDetForm.h"
 #include "ui/publish/ServForm.h"
 #include "ui/shell/WebForm.h"
@@ -181,6 +192,15 @@ class ServerWindowTest : public ::testing::Test {
     form_->Action("ServerM")->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return looked; }, 1000));
     EXPECT_FALSE(servForm_->isVisible());
+  }
+
+  // The site made against the server and the window opened on-line (Yes to "Do you
+  // want to go online?"); look runs once the window has listed the site.
+  void OpenOnline(const test::FtpServer& server, const std::function<void()>& look) {
+    ASSERT_TRUE(server.Running()) << server.Problem();
+    MakeSite(server);
+    Dialogs().Answer(mrYes);
+    OpenServerWindow(look);
   }
 
   // Lists a folder of the root as the user does, with a click on it in the tree.
@@ -325,6 +345,283 @@ TEST_F(ServerWindowTest, UploadFromThePopupMenuBringsLocalNewerRowsToTheSameDate
   EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
 }
 
+// Select by a legend item of the pop-up menu and by a click on a legend panel, and
+// Restore of a row's back-up from the pop-up menu.
+TEST_F(ServerWindowTest, SelectAndRestoreRunFromThePopupMenuAndTheLegends) {
+  test::FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Problem();
+  MakeSite(server);
+  test::WriteFile(site_ + "public_html/index.htm.Bak", "the back-up");
+
+  Dialogs().Answer(mrYes);  // "Do you want to go online?"
+  OpenServerWindow([&] {
+    ChooseFolder("public_html");
+    PopupOverRow("index.htm");
+    auto* notOnLocal = servForm_->SelectMenu->findChild<QAction*>("SelBlack");
+    ASSERT_NE(notOnLocal, nullptr);
+    EXPECT_EQ(notOnLocal->text(), "Not on local");
+    notOnLocal->trigger();
+    servForm_->Popup->hide();
+    auto selected = [&] {
+      std::vector<std::string> names;
+      for (QTreeWidgetItem* item : servForm_->ListView->selectedItems())
+        names.push_back(QStringToAnsi(item->text(0)));
+      return names;
+    };
+    EXPECT_EQ(selected(), std::vector<std::string>{"new.htm"});
+    EXPECT_EQ(servForm_->windowTitle(), "Files selected: 1");
+
+    QFrame* sameDate = servForm_->Legends[SameDateIcon];
+    Click(sameDate, sameDate->rect().center());
+    EXPECT_EQ(selected(), std::vector<std::string>{"index.htm"});
+
+    Dialogs().Answer(mrYes);  // "Swap files? Y/N"
+    PopupOverRow("index.htm");
+    servForm_->Restore->trigger();
+    servForm_->Popup->hide();
+    EXPECT_EQ(test::ReadFile(site_ + "public_html/index.htm"), "the back-up");
+    EXPECT_EQ(test::ReadFile(site_ + "public_html/index.htm.Bak"), kPage);
+    // The page is open in a tab: the program notices the file changed under it.
+    Dialogs().Answer(mrNo);
+  });
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
+// Delete from the pop-up menu on two rows: gone from the server, the local copies
+// in the trash, and the list shows neither after it is listed again.
+TEST_F(ServerWindowTest, DeleteFromThePopupMenuRemovesTwoRowsOnBothSides) {
+  test::FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Problem();
+  MakeSite(server);
+  for (const char* name : {"a.htm", "b.htm"}) {
+    Put(server.Root() + "public_html/" + name, kTen);
+    Put(site_ + "public_html/" + name, kTen);
+  }
+  fs::create_directories(
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString());
+
+  Dialogs().Answer(mrYes);  // "Do you want to go online?"
+  OpenServerWindow([&] {
+    ChooseFolder("public_html");
+    SelectRows({"a.htm", "b.htm"});
+    PopupOverRow("b.htm");
+    Dialogs().Answer({mrYes, mrYes});
+    servForm_->Delete->trigger();
+    servForm_->Popup->hide();
+    for (const char* name : {"a.htm", "b.htm"}) {
+      EXPECT_FALSE(fs::exists(server.Root() + "public_html/" + name)) << name;
+      EXPECT_FALSE(fs::exists(site_ + "public_html/" + name)) << name;
+      EXPECT_EQ(Rows(servForm_->ListView).count(name), 0u) << name;
+    }
+    EXPECT_EQ(Rows(servForm_->ListView).count("index.htm"), 1u);
+  });
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
+// Edit / Run, Run on server and Explore folder from the pop-up menu hand their
+// targets to the desktop's opener; a double click on a row is Edit / Run.
+TEST_F(ServerWindowTest, EditRunRunOnServerAndExploreOpenTheirTargets) {
+  test::FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Problem();
+  MakeSite(server);
+  std::vector<std::string> opened;
+  SetShellOpener([&opened](const std::string& target) {
+    opened.push_back(target);
+    return true;
+  });
+  Dialogs().Answer(mrYes);  // "Do you want to go online?"
+  OpenServerWindow([&] {
+    ChooseFolder("public_html");
+    SelectRows({"index.htm"});
+    PopupOverRow("index.htm");
+    servForm_->Popup->findChild<QAction*>("EditRun")->trigger();
+    servForm_->Popup->hide();
+    PopupOverRow("index.htm");
+    servForm_->Popup->findChild<QAction*>("RunServer")->trigger();
+    servForm_->Popup->hide();
+    PopupOverRow("index.htm");
+    servForm_->Explore->trigger();
+    servForm_->Popup->hide();
+    QTreeWidgetItem* row = Row(servForm_->ListView, "index.htm");
+    Q_EMIT servForm_->ListView->itemDoubleClicked(row, 0);
+  });
+  SetShellOpener(nullptr);
+  ASSERT_EQ(opened.size(), 4u);
+  EXPECT_EQ(opened[0], site_ + "public_html/index.htm");
+  EXPECT_EQ(opened[1], SiteWebAddress + "index.htm");
+  EXPECT_EQ(opened[2], site_ + "public_html/");
+  EXPECT_EQ(opened[3], site_ + "public_html/index.htm");
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
+// Optimise with no row selected asks for the file types and starts the optimiser
+// on the rows of the ticked ones.
+TEST_F(ServerWindowTest, OptimiseAsksForTheTypesAndStartsTheOptimiserOnTheirRows) {
+  test::FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Problem();
+  MakeSite(server);
+  Put(site_ + "public_html/pic.png", kTen);
+  const std::string record = site_ + "optimised.txt";
+  const std::string stub = site_ + "optimiser";
+  test::WriteFile(stub, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + "'\n");
+  fs::permissions(stub, fs::perms::owner_all);
+  OptimiserPath = stub;
+  InstallExtForm();
+  Dialogs().Answer(mrYes);  // "Do you want to go online?"
+  OpenServerWindow([&] {
+    ChooseFolder("public_html");
+    servForm_->ListView->clearSelection();
+    PopupOverRow("pic.png");
+    servForm_->ListView->clearSelection();
+    bool seen = false;
+    test::WhenShown<TExtForm>(seen, [](TExtForm& ext) {
+      EXPECT_EQ(ext.windowTitle(), "Select file types");
+      ext.All->click();
+      EXPECT_TRUE(ext.GIF->isChecked() && ext.JPEG->isChecked() && ext.MP3->isChecked());
+      ext.GIF->click();
+      EXPECT_FALSE(ext.All->isChecked());
+      ext.JPEG->setChecked(false);
+      ext.MP3->setChecked(false);
+      ext.OKBtn->click();
+    });
+    servForm_->Optimise->trigger();
+    servForm_->Popup->hide();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(WaitForLastProgram(), 0);
+  });
+  SetExtForm(nullptr);
+  OptimiserPath.clear();
+  EXPECT_EQ(test::ReadFile(record), site_ + "public_html/pic.png\n");
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
+// Filter from the pop-up menu: "html" lists only the names that hold ".html".
+TEST_F(ServerWindowTest, AFilterOfHtmlListsOnlyNamesHoldingDotHtml) {
+  test::FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Problem();
+  MakeSite(server);
+  Put(server.Root() + "public_html/page.html", kTen);
+  Put(site_ + "public_html/page.html", kTen);
+  Dialogs().Answer(mrYes);  // "Do you want to go online?"
+  OpenServerWindow([&] {
+    ChooseFolder("public_html");
+    PopupOverRow("index.htm");
+    Dialogs().AnswerText("html");
+    servForm_->Filter->trigger();
+    servForm_->Popup->hide();
+    std::map<std::string, int> rows = Rows(servForm_->ListView);
+    EXPECT_EQ(rows.count("page.html"), 1u);
+    EXPECT_EQ(rows.count("index.htm"), 0u);
+    EXPECT_EQ(rows.count("new.htm"), 0u);
+    EXPECT_TRUE(servForm_->windowTitle().endsWith(" filtered on .html"));
+  });
+  ServerList.nameFilter.clear();
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
+// The window's keys: Del deletes (here answered No), Ctrl+A selects every row and
+// Ctrl+Down downloads the selection.
+TEST_F(ServerWindowTest, DelCtrlAAndCtrlDownWorkOnTheSelectedRows) {
+  test::FtpServer server;
+  OpenOnline(server, [&] {
+    ChooseFolder("public_html");
+    // A click on the row: the keys now work on the list, not on the tree's folder.
+    QTreeWidgetItem* row = Row(servForm_->ListView, "new.htm");
+    ASSERT_NE(row, nullptr);
+    Click(servForm_->ListView->viewport(), servForm_->ListView->visualItemRect(row).center());
+    SelectRows({"new.htm"});
+    auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+      QKeyEvent event(QEvent::KeyPress, key, modifiers);
+      QApplication::sendEvent(servForm_, &event);
+    };
+    Dialogs().Answer(mrNo);  // "Delete new.htm from server?"
+    press(Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_TRUE(fs::exists(server.Root() + "public_html/new.htm"));
+    EXPECT_NE(Dialogs().Last().text.find("Delete new.htm from server?"), std::string::npos);
+
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(servForm_->ListView->selectedItems().size(),
+              servForm_->ListView->topLevelItemCount());
+
+    SelectRows({"new.htm"});
+    press(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_TRUE(fs::exists(site_ + "public_html/new.htm")) << "Ctrl+Down downloads";
+  });
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
+// Exit from the pop-up menu closes the window and forgets every tab's server date;
+// the stop it sets does not outlive the window.
+TEST_F(ServerWindowTest, ExitClosesTheWindowAndForgetsTheTabsServerDates) {
+  test::FtpServer server;
+  OpenOnline(server, [&] {
+    for (TDocument& document : Documents) document.ServerFileDate = 45000.0;
+    ChooseFolder("public_html");
+    PopupOverRow("index.htm");
+    servForm_->ExitItem->trigger();
+    servForm_->Popup->hide();
+    EXPECT_FALSE(servForm_->isVisible());
+    for (const TDocument& document : Documents)
+      EXPECT_EQ(document.ServerFileDate, ServerDateUnknown);
+  });
+  EXPECT_FALSE(StopAfterThis);
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
+// List files from the pop-up menu closes the window and opens the list in a tab.
+TEST_F(ServerWindowTest, ListFilesOpensTheRowsAsTheWorkText) {
+  test::FtpServer server;
+  OpenOnline(server, [&] {
+    ChooseFolder("public_html");
+    SelectRows({"new.htm"});
+    PopupOverRow("new.htm");
+    Dialogs().Answer({mrNo, mrYes});
+    servForm_->ListFiles->trigger();
+    servForm_->Popup->hide();
+  });
+  EXPECT_EQ(ExtractFileName(CurrentFileName), "Quorrel.txt");
+  EXPECT_EQ(CurrentEditor->GetText(), "public_html/new.htm\r\n");
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
+// New folder, Clip name, Test optimisation and Delete set from the pop-up menu.
+TEST_F(ServerWindowTest, FolderAndSetCommandsRunFromThePopupMenu) {
+  test::FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Problem();
+  MakeSite(server);
+
+  Dialogs().Answer(mrYes);  // "Do you want to go online?"
+  OpenServerWindow([&] {
+    ChooseFolder("public_html");
+    PopupOverRow("index.htm");
+    Dialogs().AnswerText("drafts");
+    servForm_->NewDir->trigger();
+    servForm_->Popup->hide();
+    EXPECT_TRUE(fs::is_directory(server.Root() + "public_html/drafts"));
+
+    ChooseFolder("public_html");
+    SelectRows({"index.htm"});
+    PopupOverRow("index.htm");
+    servForm_->ClipName->trigger();
+    servForm_->Popup->hide();
+    EXPECT_EQ(Desktop().ClipboardText(), site_ + "public_html/index.htm");
+
+    PopupOverRow("index.htm");
+    servForm_->TestOpt->trigger();
+    servForm_->Popup->hide();
+    EXPECT_EQ(servForm_->windowTitle(),
+              "Highlighted files should be uploaded; other changed files should be downloaded.");
+
+    PopupOverRow("index.htm");
+    Dialogs().AnswerText("new.");
+    servForm_->DelSet->trigger();
+    servForm_->Popup->hide();
+    EXPECT_FALSE(fs::exists(server.Root() + "public_html/new.htm"));
+    EXPECT_TRUE(fs::exists(server.Root() + "public_html/index.htm"));
+  });
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
 // The other transfer items of the pop-up menu, each on a row of its own.
 TEST_F(ServerWindowTest, DownloadDownloadToAndUnarchiveRunFromThePopupMenu) {
   test::FtpServer server;
@@ -360,8 +657,8 @@ TEST_F(ServerWindowTest, DownloadDownloadToAndUnarchiveRunFromThePopupMenu) {
     // Without a row chosen the transfers are greyed.
     servForm_->ListView->clearSelection();
     RightClick(servForm_->ListView->viewport(), QPoint(5, servForm_->ListView->height() - 10));
-    for (QAction* item : {servForm_->Upload, servForm_->Download, servForm_->DownloadTo,
-                          servForm_->Unarchive})
+    for (QAction* item :
+         {servForm_->Upload, servForm_->Download, servForm_->DownloadTo, servForm_->Unarchive})
       EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
     servForm_->Popup->hide();
     for (const Case& c : cases) {
@@ -418,11 +715,10 @@ TEST_F(ServerWindowTest, StopAfterThisOneEndsAFolderUploadAfterItsFirstFile) {
     EXPECT_TRUE(fs::exists(server.Root() + "public_html/a.htm"));
     EXPECT_FALSE(fs::exists(server.Root() + "public_html/b.htm"));
     EXPECT_FALSE(servForm_->StopBtn->isVisible());
-    EXPECT_EQ(Rows(servForm_->ListView),
-              (std::map<std::string, int>{{"a.htm", SameDateIcon},
-                                          {"b.htm", NotOnServerIcon},
-                                          {"index.htm", SameDateIcon},
-                                          {"new.htm", NotOnLocalIcon}}));
+    EXPECT_EQ(Rows(servForm_->ListView), (std::map<std::string, int>{{"a.htm", SameDateIcon},
+                                                                     {"b.htm", NotOnServerIcon},
+                                                                     {"index.htm", SameDateIcon},
+                                                                     {"new.htm", NotOnLocalIcon}}));
   });
   EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
 }
@@ -459,7 +755,8 @@ TEST_F(ServerWindowTest, SynchroniseFromTheMenuBringsBothSidesToTheSameDate) {
   item->trigger();
   Dialogs().whileShowing = nullptr;
 
-  EXPECT_EQ(question, "Files to upload (white or yellow):  1\rFiles to download (black or red):  1");
+  EXPECT_EQ(question,
+            "Files to upload (white or yellow):  1\rFiles to download (black or red):  1");
   EXPECT_TRUE(windowShown) << "the run shows the whole site flat";
   EXPECT_TRUE(stopShown) << "the run can be stopped";
   for (const char* name : {"up.htm", "down.htm"}) {

@@ -28,13 +28,14 @@
 #include "platform/Desktop.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "shell/FileAssociations.h"
 #include "shell/LinkPick.h"
 #include "shell/MainWindow.h"
 #include "shell/MyRich.h"
-#include "shell/FileAssociations.h"
 #include "shell/Settings.h"
 #include "shell/ShellState.h"
 #include "shell/SmallForms.h"
+#include "support/ModalForm.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SiteFolder.h"
 #include "support/TestEnvironment.h"
@@ -55,18 +56,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Dialogs;
 
-// Acts on the modal form of type Form as soon as it shows, then closes it when the
-// step left it open.
-template <class Form>
-void WhenShown(bool& seen, std::function<void(Form&)> step) {
-  QTimer::singleShot(0, qApp, [&seen, step] {
-    auto* shown = qobject_cast<Form*>(QApplication::activeModalWidget());
-    ASSERT_NE(shown, nullptr);
-    seen = true;
-    step(*shown);
-    if (shown->isVisible()) shown->reject();
-  });
-}
+using test::WhenShown;
 
 void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
          const QString& text = {}) {
@@ -176,7 +166,9 @@ TEST_F(UtilityFormsTest, TheGridShowsEveryCodeAndAClickInsertsItsByteAtTheCaret)
   });
   form_->Action("Special")->trigger();
   EXPECT_TRUE(seen);
-  EXPECT_EQ(CurrentEditor->GetText(), "a\xE9\x81" "b");
+  EXPECT_EQ(CurrentEditor->GetText(),
+            "a\xE9\x81"
+            "b");
   EXPECT_EQ(Desktop().ClipboardText(), "\x81");
 }
 

@@ -21,21 +21,6 @@
 
 namespace quorrel {
 
-namespace {
-
-QLineEdit* AddField(QGridLayout* grid, int row, const char* caption, const char* name,
-                    QWidget* parent) {
-  auto* label = new QLabel(caption, parent);
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  label->setBuddy(edit);
-  grid->addWidget(label, row, 0);
-  grid->addWidget(edit, row, 1);
-  return edit;
-}
-
-}  // namespace
-
 TSDetForm::TSDetForm(QWidget* parent) : QDialog(parent) {
   setObjectName("SDetForm");
   setWindowTitle(AnsiToQString(ServerDetailsCaption()));

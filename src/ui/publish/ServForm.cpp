@@ -21,6 +21,10 @@
 #include "platform/Help.h"
 #include "publish/Connection.h"
 #include "publish/FtpErrors.h"
+#include "publish/Optimise.h"
+#include "publish/ServerDelete.h"
+#include "publish/ServerFileCommands.h"
+#include "publish/ServerLists.h"
 #include "publish/ServerWindow.h"
 #include "publish/UpDown.h"
 #include "shell/Commands.h"
@@ -118,6 +122,7 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
     row->addWidget(picture);
     row->addWidget(caption);
     top->addWidget(panel);
+    panel->installEventFilter(this);
     Legends[i] = panel;
   }
   top->addStretch();
@@ -164,10 +169,78 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
   DownloadTo = AddTransferItem("Download to", DownloadToCommand);
   Unarchive = AddTransferItem("Unarchive", UnarchiveCommand);
   Popup->addSeparator();
+  Delete = Popup->addAction("Delete");
+  Delete->setObjectName(ServerDeleteCommand);
+  connect(Delete, &QAction::triggered, this, [this] { DeleteClick(); });
+  Restore = Popup->addAction("Restore");
+  Restore->setObjectName(RestoreCommand);
+  connect(Restore, &QAction::triggered, this, [this] { RestoreClick(); });
+  SelectMenu = Popup->addMenu("Select");
+  SelectMenu->setObjectName("Select");
+  for (size_t i = 0; i < kLegends.size(); ++i) {
+    QAction* item = SelectMenu->addAction(kLegends[i].caption);
+    const char* name = SelectIconCommands[i];
+    item->setObjectName(name);
+    connect(item, &QAction::triggered, this, [this, name] { SelClick(name); });
+  }
+  QAction* all = SelectMenu->addAction("Select All");
+  all->setObjectName(SelectAllCommand);
+  connect(all, &QAction::triggered, this, [this] { SelClick(SelectAllCommand); });
+  for (const auto& [caption, command] :
+       {std::pair{"Compare with server", CompareCommand}, std::pair{"Edit / Run", EditRunCommand},
+        std::pair{"Play in browser", PlayBrowserCommand},
+        std::pair{"Run on server", RunServerCommand}}) {
+    QAction* item = Popup->addAction(caption);
+    item->setObjectName(command);
+    connect(item, &QAction::triggered, this, [this, command] { RowCommand(command); });
+  }
+  Explore = Popup->addAction("Explore folder");
+  Explore->setObjectName(ExploreCommand);
+  connect(Explore, &QAction::triggered, this, [this] {
+    const auto node = TreeNode();
+    RunCommand(ExploreCommand, [node] { ExploreClick(node); });
+  });
+  NewDir = Popup->addAction("New folder");
+  NewDir->setObjectName(NewDirCommand);
+  connect(NewDir, &QAction::triggered, this, [this] { NewDirClick(); });
+  DelSet = Popup->addAction("Delete set");
+  DelSet->setObjectName(DelSetCommand);
+  connect(DelSet, &QAction::triggered, this, [this] { DelSetClick(); });
+  ClipName = Popup->addAction("Clip name");
+  ClipName->setObjectName(ClipNameCommand);
+  connect(ClipName, &QAction::triggered, this, [this] { ClipNameClick(); });
+  Optimise = Popup->addAction("Optimise");
+  Optimise->setObjectName(OptimiseCommand);
+  connect(Optimise, &QAction::triggered, this, [this] {
+    SelectionToRows();
+    RunCommand(OptimiseCommand, [] { OptimiseClick(); });
+    RowsChanged();
+  });
+  Filter = Popup->addAction("Filter");
+  Filter->setObjectName(FilterCommand);
+  connect(Filter, &QAction::triggered, this, [this] {
+    bool changed = false;
+    RunCommand(FilterCommand, [&changed] { changed = FilterClick(); });
+    if (changed) RefreshClick(true);
+  });
+  ListFiles = Popup->addAction("List files");
+  ListFiles->setObjectName(ListFilesCommand);
+  connect(ListFiles, &QAction::triggered, this, [this] {
+    SelectionToRows();
+    RunCommand(ListFilesCommand, [] { ListFilesClick(); });
+  });
+  TestOpt = Popup->addAction("Test optimisation");
+  TestOpt->setObjectName(TestOptCommand);
+  connect(TestOpt, &QAction::triggered, this, [this] { TestOptClick(); });
+  Popup->addSeparator();
   Wider = Popup->addAction("Wider columns");
   Wider->setObjectName("Wider");
   Wider->setCheckable(true);
   connect(Wider, &QAction::triggered, this, [this] { WiderClick(); });
+  ExitItem = Popup->addAction("Exit");
+  ExitItem->setObjectName(ServerExitCommand);
+  connect(ExitItem, &QAction::triggered, this,
+          [] { RunCommand(ServerExitCommand, [] { ServerExitClick(); }); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -180,6 +253,9 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
   connect(Flat, &QCheckBox::clicked, this, [this] { FlatClick(); });
   connect(StopBtn, &QPushButton::clicked, this, [] { RunGuarded(StopAfterThisClick); });
   connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionToRows(); });
+  // A double click on a row is Edit / Run.
+  connect(ListView, &QTreeWidget::itemDoubleClicked, this,
+          [this](QTreeWidgetItem*, int) { RowCommand(EditRunCommand); });
   Tree->viewport()->installEventFilter(this);
   ListView->viewport()->installEventFilter(this);
   connect(Tree, &QTreeWidget::itemClicked, this,
@@ -395,9 +471,26 @@ void TServForm::showEvent(QShowEvent* event) {
 }
 
 void TServForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    ShowHelpContext(ServerFilesHelp);
-    return;
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  switch (event->key()) {
+    case Qt::Key_F1:
+      ShowHelpContext(ServerFilesHelp);
+      return;
+    case Qt::Key_Delete:
+      DeleteClick();
+      return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (!ctrl) break;
+      // Ctrl+Up uploads the selection, Ctrl+Down downloads it.
+      UpDown(event->key() == Qt::Key_Up ? ServerUploadCommand : ServerDownloadCommand);
+      return;
+    case Qt::Key_A:
+      if (!ctrl) break;
+      SelClick(SelectAllCommand);
+      return;
+    default:
+      break;
   }
   QDialog::keyPressEvent(event);
 }
@@ -410,6 +503,10 @@ void TServForm::TreeNodeClicked(QTreeWidgetItem* item) {
 
 bool TServForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) {
+    // A legend selects the rows of its icon.
+    for (size_t i = 0; i < Legends.size(); ++i) {
+      if (watched == Legends[i]) SelClick(SelectIconCommands[i]);
+    }
     if (watched == Tree->viewport()) TreeClick();
     if (watched == ListView->viewport()) ListViewClick();
   }
@@ -442,6 +539,72 @@ void TServForm::UpDown(const char* command) {
   if (ServerList.treeChosen && Tree->isVisible() && Tree->currentItem())
     folder = NodePath(Tree->currentItem());
   RunCommand(command, [command, folder] { UpDownClick(command, folder); });
+}
+
+void TServForm::SelClick(const char* command) {
+  RunCommand(command, [command] { quorrel::SelClick(command); });
+}
+
+void TServForm::RestoreClick() {
+  SelectionToRows();
+  bool restored = false;
+  RunCommand(RestoreCommand, [&restored] { restored = quorrel::RestoreClick(); });
+  if (restored) RefreshClick(true);
+}
+
+void TServForm::TestOptClick() {
+  SelectionToRows();
+  ListView->setFocus();
+  RunCommand(TestOptCommand, [] { quorrel::TestOptClick(); });
+  RowsChanged();
+}
+
+std::optional<std::vector<std::string>> TServForm::TreeNode() const {
+  if (!Tree->currentItem()) return std::nullopt;
+  return NodePath(Tree->currentItem());
+}
+
+void TServForm::DeleteClick() {
+  SelectionToRows();
+  std::optional<std::vector<std::string>> folder;
+  if (ServerList.treeChosen && Tree->isVisible()) folder = TreeNode();
+  const bool onTree = folder.has_value();
+  bool deleted = false;
+  RunCommand(ServerDeleteCommand, [&deleted, folder] { deleted = quorrel::DeleteClick(folder); });
+  if (!deleted) return;
+  if (onTree) {
+    RunGuarded([] { ShowDir(std::nullopt); });
+  } else {
+    RefreshClick(true);
+  }
+}
+
+void TServForm::RowCommand(const char* command) {
+  SelectionToRows();
+  if (command == std::string(CompareCommand)) {
+    RunCommand(command, [] { CompareClick(); });
+  } else {
+    RunCommand(command, [command] { EditClick(command); });
+  }
+}
+
+void TServForm::NewDirClick() {
+  bool made = false;
+  const auto node = TreeNode();
+  RunCommand(NewDirCommand, [&made, node] { made = quorrel::NewDirClick(node); });
+  if (made) RunGuarded([] { ShowDir(std::nullopt); });
+}
+
+void TServForm::DelSetClick() {
+  int deleted = 0;
+  RunCommand(DelSetCommand, [&deleted] { deleted = quorrel::DelSetClick(); });
+  if (deleted > 0) RefreshClick(true);
+}
+
+void TServForm::ClipNameClick() {
+  SelectionToRows();
+  const auto node = TreeNode();
+  RunCommand(ClipNameCommand, [node] { quorrel::ClipNameClick(node); });
 }
 
 TServForm* ServForm() {

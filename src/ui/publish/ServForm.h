@@ -6,6 +6,9 @@
 // gauge (a panel with its Filler bar) and "Stop NOW" show in the top panel.
 #include <QDialog>
 #include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "publish/ServerListing.h"
 #include "publish/Transfers.h"
@@ -47,7 +50,19 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   QAction* Download;
   QAction* DownloadTo;
   QAction* Unarchive;
+  QAction* Delete;
+  QAction* Restore;
+  QMenu* SelectMenu;
+  QAction* Optimise;
+  QAction* Filter;
+  QAction* ListFiles;
+  QAction* TestOpt;
+  QAction* NewDir;
+  QAction* Explore;
+  QAction* DelSet;
+  QAction* ClipName;
   QAction* Wider;
+  QAction* ExitItem;
 
   // The icon of a comparison result (0 to 5) and of a folder node's state (1 to 3).
   static QIcon RowIcon(int icon);
@@ -78,6 +93,20 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   void FlatClick();
   // "Wider columns": the first column 240 pixels wide, else 120.
   void WiderClick();
+  // Select by a legend or the Select sub-menu (the item's component name), Restore
+  // and Test optimisation.
+  void SelClick(const char* command);
+  void RestoreClick();
+  void TestOptClick();
+  // New folder, Delete set and Clip name.
+  void NewDirClick();
+  // Compare with server, Edit / Run, Play in browser and Run on server on the first
+  // selected row.
+  void RowCommand(const char* command);
+  // Delete on the tree's folder or the selected rows.
+  void DeleteClick();
+  void DelSetClick();
+  void ClipNameClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -96,6 +125,9 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   QAction* AddTransferItem(const char* caption, const char* command);
   void TreeNodeClicked(QTreeWidgetItem* item);
   void ShowPopup(const QPoint& position, QWidget* over);
+  // The folder chosen in the tree, as the names below "[Root]"; none when no
+  // folder is chosen.
+  std::optional<std::vector<std::string>> TreeNode() const;
 };
 
 // The window, made at start; nullptr before.

@@ -19,10 +19,14 @@
 #include "ui/platform/QtDesktop.h"
 #include "ui/platform/QtDialogs.h"
 #include "ui/platform/SoundAndKeys.h"
+#include "ui/publish/ArchForm.h"
 #include "ui/publish/ConnectForm.h"
+#include "ui/publish/ExtForm.h"
 #include "ui/publish/OpenForm.h"
 #include "ui/publish/SDetForm.h"
 #include "ui/publish/ServForm.h"
+#include "ui/publish/TelForm.h"
+#include "ui/publish/UwForm.h"
 #include "ui/shell/AssForm.h"
 #include "ui/shell/FindForm.h"
 #include "ui/shell/GotoForm.h"
@@ -116,6 +120,10 @@ int RunProgram(QApplication& app) {
   InstallPopForm();
   InstallUpForm();
   InstallSlideForm();
+  InstallArchForm();
+  InstallUwForm();
+  InstallTelForm();
+  InstallExtForm();
 
   // The start-up runs as the main window is first activated, inside the message loop.
   QTimer::singleShot(0, webForm, [webForm] {

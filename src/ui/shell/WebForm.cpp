@@ -27,8 +27,8 @@
 #include "shell/Documents.h"
 #include "shell/Hooks.h"
 #include "shell/ShellState.h"
-#include "ui/platform/Colours.h"
 #include "ui/music/PlayerBarForm.h"
+#include "ui/platform/Colours.h"
 #include "ui/platform/QtPrinting.h"
 #include "ui/platform/RichEdit.h"
 #include "ui/publish/TransferGauge.h"
@@ -109,6 +109,11 @@ TWebForm::TWebForm(QWidget* parent) : QMainWindow(parent) {
     if (widths[i] > 0) panels_[i]->setMinimumWidth(widths[i]);
     statusBar()->addWidget(panels_[i], i == InfoPanel ? 1 : 0);
   }
+  // Quick delete's label: the folder it works in, then "Deleted all".
+  qLab_ = new QLabel(this);
+  qLab_->setObjectName("QLab");
+  qLab_->setTextFormat(Qt::PlainText);
+  statusBar()->addWidget(qLab_);
   indicator_ = new QLabel(this);
   indicator_->setObjectName("Indicator");
   indicator_->setAutoFillBackground(true);

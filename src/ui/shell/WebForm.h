@@ -112,6 +112,7 @@ class TWebForm : public QMainWindow, public TMainWindow, public TMenuListener {
   void ShowCaret(bool visible) override;
   void RedrawActiveTab() override;
   void SetNoBorder(bool noBorder) override;
+  void SetQuickDeleteLabel(const std::string& text) override;
   void ShowNoDocument(bool show) override;
   void ShowEditor() override;
   void Maximise() override;
@@ -163,6 +164,7 @@ class TWebForm : public QMainWindow, public TMainWindow, public TMenuListener {
   TParagraphViewer* paraView_;
   std::array<QLabel*, 5> panels_{};
   QLabel* indicator_;
+  QLabel* qLab_ = nullptr;
   TTransferGaugeWidget* transferGauge_ = nullptr;
   std::array<TMarker*, 10> markers_{};
   QPointer<TSectionsList> sectionsList_;

@@ -162,6 +162,10 @@ void TWebForm::RedrawActiveTab() {
   pc_->tabBar()->update();
 }
 
+void TWebForm::SetQuickDeleteLabel(const std::string& text) {
+  qLab_->setText(AnsiToQString(text));
+}
+
 void TWebForm::SetNoBorder(bool noBorder) {
   if (windowFlags().testFlag(Qt::FramelessWindowHint) == noBorder) return;
   // Changing the frame hides a shown window: it comes back at once.
