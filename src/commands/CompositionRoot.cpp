@@ -40,6 +40,7 @@
 #include "publish/Connection.h"
 #include "publish/SiteDetails.h"
 #include "publish/BulkRun.h"
+#include "publish/ImageServerCopy.h"
 #include "publish/ServerWindow.h"
 #include "publish/SiteDetailsDialog.h"
 #include "shell/Commands.h"
@@ -62,6 +63,7 @@ void InstallHooks() {
     ShowServerComparison();
   });
   ServerComparisonHook.Set([] { ServerComparisonOfTab(); });
+  ImageServerCopyHook.Set([](const std::string& path) { CompareImageWithServer(path); });
   ActivateHook.Set([] { MyActivate(); });
   ValidateHook.Set([](const std::string& sender) { ValidateClick(sender); });
   ValidateDocumentHook.Set([](const std::string& sender) { ValidateCurrentFile(sender); });
