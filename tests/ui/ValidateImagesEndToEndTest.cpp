@@ -22,7 +22,7 @@
 #include "shell/MyRich.h"
 #include "shell/Settings.h"
 #include "shell/ShellState.h"
-#include "support/FtpServer.h"
+#include "support/FtpWindowTest.h"
 #include "support/Installed.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SiteFolder.h"
@@ -106,21 +106,16 @@ TEST_F(ValidateImagesEndToEndTest, AnIconKeepsTheSizesThePageGives) {
 
 // ---- Upload against a real FTP server ----------------------------------------------
 
-void SetTime(const std::string& path, int64_t seconds) {
-  timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
-}
+using test::SetTime;
 
 constexpr int64_t kMay6 = 1746515290;  // 6 May 2025 07:08:10 UTC
 
-class UploadImagesTest : public ::testing::Test {
+class UploadImagesTest : public test::FtpWindowTest {
  protected:
+  UploadImagesTest() : FtpWindowTest("upload-images/") {}
   void SetUp() override {
-    setenv(ConnectedStateVariable, "1", 1);
-    ASSERT_TRUE(server_.Running()) << server_.Problem();
+    FtpWindowTest::SetUp();
     ASSERT_TRUE(test::Installed(HomePng, "libxslt1-dev"));
-    site_ = test::SiteTestFolder() + "upload-images/";
-    fs::remove_all(site_);
     fs::create_directories(site_ + "public_html/pics");
     page_ = site_ + "public_html/index.htm";
     image_ = site_ + "public_html/pics/home.png";
@@ -128,34 +123,15 @@ class UploadImagesTest : public ::testing::Test {
     SetTime(image_, kMay6);
     test::WriteFile(page_,
                     ImagePage("<img src=\"pics/home.png\" alt=\"\" width=\"24\" height=\"24\">"));
-    SettingsIni = std::make_unique<TIniFile>(site_ + "settings.ini");
-    form_ = std::make_unique<TWebForm>();
-    SetMainWindow(form_.get());
-    InstallHandlers();
-    AppPhase = PhaseRunning;
-    ServerPort = server_.Port();
-    test::WriteServerDetails(site_, server_);
     fs::create_directories(server_.Root() + "public_html/pics");
     serverImage_ = server_.Root() + "public_html/pics/home.png";
-    SetOnline(true);
     Dialogs().AnswerPath(page_);
     Choose("OpenTab");
     Dialogs().Clear();
   }
   void TearDown() override {
-    ResetConnection();
-    EXPECT_TRUE(QTest::qWaitFor([] { return ConnectThreadsRunning() == 0; }, 15000));
-    QApplication::processEvents();
-    test::CloseTestWindow(form_);
-    unsetenv(ConnectedStateVariable);
+    FtpWindowTest::TearDown();
     ServerCheckedImages = "|";
-  }
-  void Choose(const char* item) {
-    QAction* action = form_->Action(item);
-    ASSERT_NE(action, nullptr) << item;
-    ASSERT_TRUE(action->isEnabled()) << item;
-    action->trigger();
-    QApplication::processEvents();
   }
   // The questions Upload asked about the image.
   std::vector<std::string> ImageQuestions() const {
@@ -166,9 +142,6 @@ class UploadImagesTest : public ::testing::Test {
     return asked;
   }
 
-  test::FtpServer server_;
-  std::unique_ptr<TWebForm> form_;
-  std::string site_;
   std::string page_;
   std::string image_;
   std::string serverImage_;
