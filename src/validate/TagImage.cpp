@@ -7,6 +7,7 @@
 #include "platform/Processes.h"
 #include "shell/DBoxUnit.h"
 #include "shell/FastStrings.h"
+#include "shell/Hooks.h"
 #include "shell/MenuModel.h"
 #include "shell/ShellState.h"
 #include "shell/SitePaths.h"
@@ -151,7 +152,9 @@ bool CheckImageTag(TTagRun& run) {
     run.fatal = "Image file " + path + " not found.";
     return false;
   }
-  return ReadImage(run, image) && CheckAlt(run, image) && CheckImageSizes(run, image);
+  if (!ReadImage(run, image) || !CheckAlt(run, image) || !CheckImageSizes(run, image)) return false;
+  ImageServerCopyHook(image.path);
+  return true;
 }
 
 }  // namespace quorrel

@@ -7,7 +7,6 @@
 #include "platform/UserDialogs.h"
 #include "shell/DBoxUnit.h"
 #include "shell/FastStrings.h"
-#include "shell/Hooks.h"
 #include "shell/MenuModel.h"
 #include "shell/ShellState.h"
 #include "validate/TagChecker.h"
@@ -272,7 +271,6 @@ bool CheckImageSizes(TTagRun& run, TImageCheck& image) {
       return false;
     }
   }
-  ImageServerCopyHook(image.path);
   return true;
 }
 
