@@ -52,6 +52,13 @@ bool Ticked(const char* option) {
   return item && item->checked;
 }
 
+// The image optimiser, started on the image's local path as its one argument (no
+// shell, no wait); false when there is none or it could not be started.
+bool StartOptimiser(const std::string& localPath) {
+  if (OptimiserPath.empty()) return false;
+  return StartProgram(OptimiserPath, {localPath}).outcome == TStartOutcome::Started;
+}
+
 // A box the user must see before the run ends; where nobody is there the page
 // passes as it stands.
 bool AskAndStop(TTagRun& run, const std::string& message, int help) {
@@ -122,11 +129,6 @@ bool CheckAlt(TTagRun& run, const TImageCheck& image) {
 }
 
 }  // namespace
-
-bool StartOptimiser(const std::string& localPath) {
-  if (OptimiserPath.empty()) return false;
-  return StartProgram(OptimiserPath, {localPath}).outcome == TStartOutcome::Started;
-}
 
 bool CheckImageTag(TTagRun& run) {
   std::string_view source = Source(run.tag);

@@ -20,10 +20,6 @@ struct TImageCheck {
   bool cssHeight = false;  // and the height
 };
 
-// The program that optimises images (Exif photos are handed to it).
-// Started with the image's local path; false when it could not be started.
-bool StartOptimiser(const std::string& localPath);
-
 // The sizes of the tag against the image's and the style sheets'; false when the
 // run ends.
 bool CheckImageSizes(TTagRun& run, TImageCheck& image);

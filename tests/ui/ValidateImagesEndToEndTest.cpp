@@ -187,6 +187,17 @@ TEST_F(UploadImagesTest, ANewerServerCopyReplacesTheLocalOneWithItsBackUpKept) {
   EXPECT_EQ(test::ReadFile(site_ + "public_html/pics/home.png.Bak"), local);
 }
 
+TEST_F(UploadImagesTest, NoLeavesBothCopiesAsTheyAre) {
+  test::WriteFile(serverImage_, "server copy");
+  SetTime(serverImage_, kMay6 + 86400);
+  Dialogs().Answer(mrNo);
+  Choose("Upload");
+  EXPECT_EQ(ImageQuestions().size(), 1u);
+  EXPECT_EQ(test::ReadFile(serverImage_), "server copy");
+  EXPECT_EQ(test::ReadFile(image_), test::ReadFile(HomePng));
+  EXPECT_FALSE(fs::exists(image_ + ".Bak"));
+}
+
 TEST_F(UploadImagesTest, NothingIsComparedOffLineOrOutsideUpload) {
   SetOnline(false);
   Choose("Save");
