@@ -211,6 +211,21 @@ TEST_F(TagImageSizesTest, SizesTheStyleSheetSets) {
   }
 }
 
+// A run that only checks a text handed over (not the editor's) reads its style
+// block from that text.
+TEST_F(TagImageSizesTest, ACheckOfAHandedOverTextReadsItsStyle) {
+  const std::string page = Page(Img(" Class=photo Width=538 Height=319"));
+  CheckOnly = true;
+  HandOverText = "<Style>\n.photo { width: 50% }\n</Style>\n" + page;
+  Dialogs().Answer(mrOk);
+  const TChecked checked = Check(page);
+  CheckOnly = false;
+  HandOverText.clear();
+  EXPECT_FALSE(checked.passed);
+  ASSERT_EQ(checked.boxes.size(), 1u);
+  EXPECT_EQ(checked.boxes[0].text, "Error - Width specified in HTML will be overridden by CSS.");
+}
+
 // A JPEG with a thumbnail holds two frame headers: its sizes cannot be trusted, so
 // they are neither compared nor generated without a warning.
 TEST_F(TagImageSizesTest, AnImageWithAThumbnail) {
