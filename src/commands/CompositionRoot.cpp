@@ -53,6 +53,7 @@
 #include "publish/ArchiveSettings.h"
 #include "publish/BulkRun.h"
 #include "publish/Connection.h"
+#include "publish/ImageServerCopy.h"
 #include "publish/MailboxCheck.h"
 #include "publish/QuickDelete.h"
 #include "publish/ServerWindow.h"
@@ -78,6 +79,7 @@ void InstallHooks() {
     ShowServerComparison();
   });
   ServerComparisonHook.Set([] { ServerComparisonOfTab(); });
+  ImageServerCopyHook.Set([](const std::string& path) { CompareImageWithServer(path); });
   ActivateHook.Set([] { MyActivate(); });
   ValidateHook.Set([](const std::string& sender) { ValidateClick(sender); });
   ValidateDocumentHook.Set([](const std::string& sender) { ValidateCurrentFile(sender); });

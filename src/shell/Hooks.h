@@ -76,6 +76,9 @@ inline THook<bool()> ServerConnectedHook;
 inline THook<int64_t(const std::string& serverPath)> ServerFileTimeHook;
 // A server name as the server spells it; "" when the server has no such file.
 inline THook<std::string(const std::string& serverPath)> ServerNameCaseHook;
+// An image a page shows, compared with its server copy while Upload checks the page
+// (each image once while the program runs).
+inline THook<void(const std::string& localPath)> ImageServerCopyHook;
 // The site's style-sheet check (CheckSelectorList) on the style sheets a page links
 // (full paths, one a line): the "|"-separated "#id" and ".class" names they define,
 // none while the cross-check of ids and classes is off.

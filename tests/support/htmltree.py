@@ -3,7 +3,8 @@ line per element with its sorted attributes, one per run of text and per comment
 Blanks are normalised and the typographic characters a checker writes for "-",
 "..." and "'" are read as those, so two pages that differ only in how they are
 written print the same lines. An A tag's href="#" (which the checker may insert)
-is left out."""
+is left out, and so are what it writes into an IMG tag from the image: a blank alt,
+a title that repeats the alt, the width and the height."""
 import sys
 
 import html5lib
@@ -17,6 +18,14 @@ def norm(text):
     return " ".join(text.split())
 
 
+def inserted_by_image_check(name, value, attributes):
+    return (
+        (name == "alt" and value == "")
+        or (name == "title" and value == attributes.get("alt"))
+        or name in ("width", "height")
+    )
+
+
 def walk(element, out):
     tag = element.tag
     if not isinstance(tag, str):  # a comment
@@ -26,6 +35,7 @@ def walk(element, out):
             (name, norm(value))
             for name, value in element.attrib.items()
             if not (tag == "a" and name == "href" and value == "#")
+            and not (tag == "img" and inserted_by_image_check(name, value, element.attrib))
         )
         out.append("<%s %s>" % (tag, attributes))
         if element.text and element.text.strip():

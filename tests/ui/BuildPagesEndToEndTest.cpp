@@ -47,6 +47,12 @@ class BuildPagesEndToEndTest : public ::testing::Test {
   void SetUp() override {
     site = test::SiteTestFolder() + "build/";
     fs::create_directories(site);
+    // The images the built pages show: the section line (one pixel, which the style
+    // sheet stretches) and the list bullet, as GIF headers give their sizes, and the
+    // video's close button (a Debian PNG of 24 by 24).
+    test::WriteFile(site + "images/Line.gif", std::string("GIF89a\1\0\1\0\x80\0\0", 13));
+    test::WriteFile(site + "images/Bullet.gif", std::string("GIF89a\7\0\x9\0\x80\0\0", 13));
+    fs::copy_file("/usr/share/doc/libxslt1-dev/html/html/home.png", site + "images/Close.png");
     form = std::make_unique<TWebForm>();
     SetMainWindow(form.get());
   }

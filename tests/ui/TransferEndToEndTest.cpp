@@ -37,6 +37,7 @@
 #include "shell/ShellState.h"
 #include "shell/SiteState.h"
 #include "support/FtpServer.h"
+#include "support/FtpWindowTest.h"
 #include "support/MasterRtf.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SiteFolder.h"
@@ -59,45 +60,23 @@ const std::string kPage =
     "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Home</title>\n"
     "</head>\n<body>\n<h1>Home</h1>\n<p>Hello\nthere</p>\n</body>\n</html>\n";
 
-void SetTime(const std::string& path, int64_t seconds) {
-  timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
-}
+using test::SetTime;
 
-class TransferEndToEndTest : public ::testing::Test {
+class TransferEndToEndTest : public test::FtpWindowTest {
  protected:
+  TransferEndToEndTest()
+      : FtpWindowTest("transfers/", [] {
+          test::FtpServerOptions options;
+          options.throttle = 512 * 1024;  // a large file takes a few seconds
+          return options;
+        }()) {}
   void SetUp() override {
-    setenv(ConnectedStateVariable, "1", 1);
-    ASSERT_TRUE(server_.Running()) << server_.Problem();
-    site_ = test::SiteTestFolder() + "transfers/";
-    fs::remove_all(site_);
-    fs::create_directories(site_);
+    FtpWindowTest::SetUp();
     page_ = site_ + "public_html/index.htm";
-    SettingsIni = std::make_unique<TIniFile>(site_ + "settings.ini");
-    form_ = std::make_unique<TWebForm>();
-    SetMainWindow(form_.get());
-    InstallHandlers();
-    AppPhase = PhaseRunning;
-    ServerPort = server_.Port();
-    test::WriteServerDetails(site_, server_);
-    fs::create_directories(server_.Root() + "public_html");
-    SetOnline(true);
   }
-  void TearDown() override {
-    ResetConnection();
-    EXPECT_TRUE(QTest::qWaitFor([] { return ConnectThreadsRunning() == 0; }, 15000));
-    QApplication::processEvents();
+  void CloseWindows() override {
     servForm_.reset();
-    test::CloseTestWindow(form_);
-    unsetenv(ConnectedStateVariable);
-  }
-
-  void Choose(const char* item) {
-    QAction* action = form_->Action(item);
-    ASSERT_NE(action, nullptr) << item;
-    ASSERT_TRUE(action->isEnabled()) << item;
-    action->trigger();
-    QApplication::processEvents();
+    FtpWindowTest::CloseWindows();
   }
   void OpenTab(const std::string& path) {
     Dialogs().AnswerPath(path);
@@ -107,14 +86,7 @@ class TransferEndToEndTest : public ::testing::Test {
   std::string Status() const { return form_->StatusPanel(MessagePanel)->text().toStdString(); }
   int64_t TabFileAge() const { return Documents[CurrentEditor->Tag()].FileAge; }
 
-  test::FtpServer server_{[] {
-    test::FtpServerOptions options;
-    options.throttle = 512 * 1024;  // a large file takes a few seconds
-    return options;
-  }()};
-  std::unique_ptr<TWebForm> form_;
   std::unique_ptr<TServForm> servForm_;
-  std::string site_;
   std::string page_;
 };
 

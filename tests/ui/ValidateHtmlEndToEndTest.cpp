@@ -25,9 +25,9 @@
 #include "support/Installed.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowSiteTest.h"
 #include "ui/shell/HelpViewer.h"
 #include "ui/shell/WebForm.h"
-#include "support/WindowSiteTest.h"
 #include "validate/ValTestKit.h"
 
 namespace quorrel {
@@ -52,6 +52,7 @@ TEST_F(ValidateHtmlEndToEndTest, ADocumentationPageValidatedAndSaved) {
   ASSERT_TRUE(test::Installed(kVorbisPage, "libvorbis-dev"));
   const std::string page = site + "floor1.html";
   fs::copy_file(kVorbisPage, page);
+  fs::copy_file("/usr/share/doc/libvorbis-dev/html/fish_xiph_org.png", site + "fish_xiph_org.png");
   StartParameters = {page};
   FormActivate();
   ASSERT_EQ(CurrentFileName, page);

@@ -40,6 +40,25 @@ std::vector<std::string> PagesIn(const std::string& folder) {
   return pages;
 }
 
+// A copy of a Debian folder of pages, with stand-ins for the images that the package
+// leaves out (a Debian PNG, or an empty SVG image), as the site it comes from has them.
+std::string CopyWithImages(const std::string& folder, const std::string& copy,
+                           const std::vector<std::string>& missing) {
+  std::filesystem::remove_all(copy);
+  std::filesystem::create_directories(std::filesystem::path(copy).parent_path());
+  std::filesystem::copy(folder, copy, std::filesystem::copy_options::recursive);
+  for (const std::string& name : missing) {
+    const std::string path = copy + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    if (name.ends_with(".svg")) {
+      std::ofstream(path) << "<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n";
+    } else {
+      std::filesystem::copy_file("/usr/share/doc/libxslt1-dev/html/html/home.png", path);
+    }
+  }
+  return copy;
+}
+
 // The page as the editor's working copy holds it.
 std::string WorkingCopy(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -124,10 +143,16 @@ class HtmlRealPagesTest : public HtmlTest {
     Dialogs().Clear();
     for (int i = 0; i < 100; ++i) Dialogs().Answer(mrYes);
     TChecked checked;
-    try {
-      CheckHtmlTags(run);
-    } catch (const EAbort&) {
-      ADD_FAILURE() << path << ": the tag checker ended the command: " << LastBox();
+    // As F10 does, again while a pass changes the page (the sizes of an image go in
+    // one on each pass).
+    for (int pass = 0; pass < 4; ++pass) {
+      const std::string before = run.out;
+      try {
+        CheckHtmlTags(run);
+      } catch (const EAbort&) {
+        ADD_FAILURE() << path << ": the tag checker ended the command: " << LastBox();
+      }
+      if (!TagsPassed || run.out == before) break;
     }
     IdleReady = false;
     checked.passed = TagsPassed;
@@ -194,7 +219,8 @@ TEST_F(HtmlRealPagesTest, LibxsltXhtmlSite) {
   xhtmlPages = 0;
   ASSERT_TRUE(Installed("/usr/share/doc/libxslt1-dev/html", "libxslt1-dev"));
   const TOutcome outcome = WalkFolder(
-      "/usr/share/doc/libxslt1-dev/html",
+      CopyWithImages("/usr/share/doc/libxslt1-dev/html", SiteTestFolder() + "libxslt/",
+                     {"duck.png", "epatents.png", "gnome2.png", "w3c.png"}),
       [](const std::string& path, const std::string& page, const std::string& out) {
         // XHTML pages: void tags end " /", and paragraphs are not closed.
         if (PosNoCase("//W3C//DTD XHTML", page) == 0) return;
@@ -209,6 +235,7 @@ TEST_F(HtmlRealPagesTest, LibxsltXhtmlSite) {
   // One page links nowhere: <a href="">.
   EXPECT_EQ(outcome.refused, std::vector<std::string>{"APIchunk6.html"});
   EXPECT_GT(xhtmlPages, 40);
+  if (!HasFailure()) std::filesystem::remove_all(SiteTestFolder() + "libxslt/");
 }
 
 TEST_F(HtmlRealPagesTest, NodejsHtml5Reference) {
@@ -319,9 +346,11 @@ TEST_F(HtmlRealPagesTest, TheTagCheckerKeepsTheElementTree) {
   ASSERT_TRUE(Installed("/usr/share/doc/nodejs/api", "nodejs-doc"));
   ASSERT_TRUE(Installed("/usr/share/doc/libjack-dev/HTML", "libjack-dev"));
   WalkFolder("/usr/share/doc/nodejs/api", keep);
-  // Debian's JACK pages link tabs.css, which the package leaves out: the copy has one.
+  // Debian's JACK pages link tabs.css and images, which the package leaves out: the
+  // copy has them.
   const std::string jack = folder + "jack/";
-  std::filesystem::copy("/usr/share/doc/libjack-dev/HTML", jack);
+  CopyWithImages("/usr/share/doc/libjack-dev/HTML", jack,
+                 {"doxygen.svg", "search/close.svg", "search/mag_sel.svg"});
   std::ofstream(jack + "tabs.css") << "div.tabs { }\n";
   WalkFolder(jack, keep);
   ASSERT_GT(pages.size(), 100u);

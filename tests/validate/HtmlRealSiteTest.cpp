@@ -48,20 +48,28 @@ class HtmlRealSiteTest : public ValidationTest {
   static std::string AsFixed(const std::string& page) {
     return ReplaceAll(page, "<a href=\"\">", "<a href=\"#\">", true);
   }
-  // The local style sheets a real page links, copied beside its copy as its site has
-  // them.
+  // The local style sheets and images a real page links, copied beside its copy as its
+  // site has them.
   static void CopyStyleSheets(const std::string& path, const std::string& copy) {
     const std::string text = Read(path);
     for (size_t at = text.find(".css\""); at != std::string::npos;
          at = text.find(".css\"", at + 1)) {
       const size_t open = text.rfind('"', at - 1);
-      const std::string link = text.substr(open + 1, at + 4 - open - 1);
-      const std::filesystem::path from = ExtractFilePath(path) + link;
-      if (link.find(':') != std::string::npos || !std::filesystem::exists(from)) continue;
-      const std::filesystem::path to = ExtractFilePath(copy) + link;
-      std::filesystem::create_directories(to.parent_path());
-      std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+      CopyLinked(path, copy, text.substr(open + 1, at + 4 - open - 1));
     }
+    for (size_t at = text.find("<img src=\""); at != std::string::npos;
+         at = text.find("<img src=\"", at + 1)) {
+      const size_t open = at + 9;
+      CopyLinked(path, copy, text.substr(open + 1, text.find('"', open + 1) - open - 1));
+    }
+  }
+  static void CopyLinked(const std::string& path, const std::string& copy,
+                         const std::string& link) {
+    const std::filesystem::path from = ExtractFilePath(path) + link;
+    if (link.find(':') != std::string::npos || !std::filesystem::exists(from)) return;
+    const std::filesystem::path to = ExtractFilePath(copy) + link;
+    std::filesystem::create_directories(to.parent_path());
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
   }
   static size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;

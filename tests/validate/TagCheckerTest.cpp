@@ -35,7 +35,7 @@ TEST_F(TagCheckerTest, TypographyInProseOnly) {
       {"a script", "<Script>\nx = a - b; f(...args); y = a&c.d;\n</Script>\n", ""},
       {"a quoted phrase", "<P>\"a - b...\"</P>\n", ""},
       {"a comment", "<!-- a - b... -->\n", ""},
-      {"an attribute value", "<Img Alt=\"a - b...\" Src=\"x.png\">\n", ""},
+      {"an attribute value", "<Img Alt=\"a - b...\" Src=\"#\">\n", ""},
       {"a tag with \">\" in a quoted value", "<A Title=\"x > y\" Href=\"#\">a - b</A>\n",
        "<A Title=\"x > y\" Href=\"#\">a &mdash; b</A>\n"},
       {"prose after a script and a PRE",

@@ -161,8 +161,11 @@ TEST_F(TagLinksTest, LinkValues) {
       {"a blank Href", "<A Href=\"\">a</A>\n", "", Centred("Blank Href.  Use Href=\"#\" instead.")},
       {"a blank Action", "<Form Action=\"\">\n</Form>\n", "", Centred("Blank Action")},
       {"a blank first", "<A Href=\" x.htm\">a</A>\n", "", "URL starts with a blank:\r\" x.htm\""},
-      {"a blank Src is the IMG step's", "<Img Src=\"\" Alt=x>\n", "", ""},
+      {"a blank Src is the IMG step's", "<Img Src=\"\" Alt=x>\n", "",
+       "Missing or blank Src attribute in Img tag - use Src=\"#\""},
   };
+  // The image with blanks in its name: a 1 by 1 GIF, whose tag needs no sizes.
+  Write("a b.png", std::string("GIF89a\1\0\1\0\x80\0\0", 13) + std::string(20, '\0'));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const TChecked checked = Check(Page(c.body), c.page);
@@ -171,7 +174,10 @@ TEST_F(TagLinksTest, LinkValues) {
     if (c.box.empty()) {
       EXPECT_EQ(checked.text, Page(c.expected.empty() ? c.body : c.expected));
     } else {
-      EXPECT_EQ(checked.caret, CurrentText.find(c.body.substr(c.body.find(' ') + 1, 4)));
+      // The caret at the attribute; the IMG step's at the tag.
+      const std::string at =
+          c.body.starts_with("<Img") ? "<Img" : c.body.substr(c.body.find(' ') + 1, 4);
+      EXPECT_EQ(checked.caret, CurrentText.find(at));
     }
   }
 }

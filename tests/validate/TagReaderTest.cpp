@@ -61,7 +61,7 @@ TEST_F(TagReaderTest, TagsAsThePageWantsThem) {
       {"lower case in XHTML", Xhtml,
        "<BlockQuote>\n<Table CellPadding=\"2\">\n</Table>\n</BlockQuote>\n",
        "<blockquote>\n<table cellpadding=\"2\">\n</table>\n</blockquote>\n"},
-      {"XHTML keeps \" /\"", Xhtml, "<p>a<br /><img src=\"x.png\" alt=\"x\" /></p>\n", ""},
+      {"XHTML keeps \" /\"", Xhtml, "<p>a<br /><img src=\"#\" alt=\"x\" /></p>\n", ""},
       {"names with \":\" are their own", Html, "<asp:Label runat=server ID=\"x\">a</asp:Label>\n",
        "<asp:Label runat=server ID=x>a</asp:Label>\n"},
       {"\"\\>\" ends a tag as \"/>\"", Html, "<P>a<BR \\></P>\n", "<P>a<Br /></P>\n"},
