@@ -11,6 +11,7 @@
 #include "shell/SiteState.h"
 #include "validate/HtmlPageSteps.h"
 #include "validate/HtmlSteps.h"
+#include "validate/HtmlText.h"
 #include "validate/ScriptDelimiters.h"
 #include "validate/TextMarkers.h"
 #include "validate/ValUnit.h"
@@ -51,9 +52,60 @@ size_t FirstEmptyLine(const std::string& text) {
   }
 }
 
+bool IsTagBlank(char c) {
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\xA0';
+}
+
+// Where an attribute's value that begins at the index ends: after its closing quote,
+// or at the blank or ">" after a bare value.
+size_t AttributeValueEnd(const std::string& text, size_t at) {
+  if (at < text.size() && (text[at] == '"' || text[at] == '\'')) {
+    const size_t close = text.find(text[at], at + 1);
+    return close == std::string::npos ? text.size() : close + 1;
+  }
+  while (at < text.size() && !IsTagBlank(text[at]) && text[at] != '>') ++at;
+  return at;
+}
+
+// The value at the index without its quotes.
+std::string_view AttributeValueAt(const std::string& text, size_t at) {
+  const size_t end = AttributeValueEnd(text, at);
+  std::string_view value(text.data() + at, end - at);
+  if (!value.empty() && (value[0] == '"' || value[0] == '\'')) {
+    value.remove_prefix(1);
+    if (!value.empty() && value.back() == text[at]) value.remove_suffix(1);
+  }
+  return value;
+}
+
+// Whether the anchor whose Name value begins at the index has an Id as well, and
+// whether it names the same place.
+enum class TAnchorId { None, Same, Other };
+TAnchorId AnchorIdAfterName(const std::string& text, size_t value) {
+  const std::string_view name = AttributeValueAt(text, value);
+  size_t at = AttributeValueEnd(text, value);
+  while (at < text.size() && text[at] != '>') {
+    if (!IsTagBlank(text[at])) {
+      at = text[at] == '"' || text[at] == '\'' ? AttributeValueEnd(text, at) : at + 1;
+      continue;
+    }
+    while (at < text.size() && IsTagBlank(text[at])) ++at;
+    if (!html::StartsAtNoCase(text, at, "id")) continue;
+    size_t equals = at + 2;
+    while (equals < text.size() && IsTagBlank(text[equals])) ++equals;
+    if (equals >= text.size() || text[equals] != '=') continue;
+    size_t id = equals + 1;
+    while (id < text.size() && IsTagBlank(text[id])) ++id;
+    return AttributeValueAt(text, id) == name ? TAnchorId::Same : TAnchorId::Other;
+  }
+  return TAnchorId::None;
+}
+
 // "<a name=" becomes "<a id=", also where the page breaks the line (or puts more
 // blanks) between the two words, as the walk will write them with one blank.
-// Empty when the page has none: most pages, which need no copy then.
+// An anchor with an Id of the same value loses its Name instead (one Id to a tag);
+// one with an Id of another value keeps both. Empty when the page has no anchor to
+// change: most pages, which need no copy then.
 std::string AnchorNamesToIds(const std::string& text) {
   std::string result;
   size_t from = 0;
@@ -64,9 +116,16 @@ std::string AnchorNamesToIds(const std::string& text) {
       ++name;
     }
     if (name == at + 1 || PosNoCase("name=", std::string_view(text).substr(name, 5)) != 1) continue;
+    const TAnchorId id = AnchorIdAfterName(text, name + 5);
+    if (id == TAnchorId::Other) continue;  // two names for the place: both stay
     result.append(text, from, at - 1 - from);
-    result += "<a id=";
-    from = name + 5;
+    if (id == TAnchorId::Same) {
+      result.append(text, at - 1, 2);  // the Id names the place already: the Name goes
+      from = AttributeValueEnd(text, name + 5);
+    } else {
+      result += "<a id=";
+      from = name + 5;
+    }
   }
   if (from == 0) return "";
   result.append(text, from, std::string::npos);

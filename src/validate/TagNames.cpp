@@ -2,6 +2,7 @@
 #include "validate/TagNames.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -40,33 +41,38 @@ unsigned char LowerChar(unsigned char c) {
   }
 }
 
-// A list's names in upper case beside their spellings, sorted for a binary search.
-using TSpellings = std::vector<std::pair<std::string, std::string_view>>;
+// A list's spellings by their names in upper case, bucketed by first letter: a
+// look-up compares the few names of its letter and length, on every tag and
+// attribute of a page.
+struct TSpelling {
+  std::string upper;
+  std::string_view spelling;
+};
+using TSpellings = std::array<std::vector<TSpelling>, 26>;
 
-TSpellings Sorted(std::string_view list) {
+TSpellings Bucketed(std::string_view list) {
   TSpellings spellings;
   while (!list.empty()) {
     const size_t bar = std::min(list.find('|'), list.size());
     const std::string_view name = list.substr(0, bar);
-    spellings.emplace_back(UpperCaseLatin1(name), name);
+    std::string upper = UpperCaseLatin1(name);
+    spellings[static_cast<size_t>(upper[0] - 'A')].push_back({std::move(upper), name});
     list.remove_prefix(std::min(bar + 1, list.size()));
   }
-  std::sort(spellings.begin(), spellings.end());
   return spellings;
 }
 
 std::string_view Spelling(std::string_view list, std::string_view upper) {
   // No listed name is shorter than two letters: "A", "P", "B" and "I", the most
   // frequent names of all, need no search.
-  if (upper.size() < 2) return {};
-  static const TSpellings tags = Sorted(TagNameSpellings);
-  static const TSpellings attributes = Sorted(AttributeNameSpellings);
+  if (upper.size() < 2 || upper[0] < 'A' || upper[0] > 'Z') return {};
+  static const TSpellings tags = Bucketed(TagNameSpellings);
+  static const TSpellings attributes = Bucketed(AttributeNameSpellings);
   const TSpellings& spellings = list.data() == TagNameSpellings.data() ? tags : attributes;
-  const auto found =
-      std::lower_bound(spellings.begin(), spellings.end(), upper,
-                       [](const auto& entry, std::string_view name) { return entry.first < name; });
-  if (found == spellings.end() || found->first != upper) return {};
-  return found->second;
+  for (const TSpelling& entry : spellings[static_cast<size_t>(upper[0] - 'A')]) {
+    if (entry.upper.size() == upper.size() && entry.upper == upper) return entry.spelling;
+  }
+  return {};
 }
 
 }  // namespace

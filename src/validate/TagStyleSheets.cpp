@@ -33,10 +33,31 @@ struct TCachedSheet {
   int64_t size = -1;
 } cached;
 
-size_t NextStyleSheetLink(const std::string& text, size_t from) {
-  const size_t bare = html::Find(text, "Rel=stylesheet", from);
-  return bare != std::string::npos ? bare : html::Find(text, "Rel=\"stylesheet", from);
-}
+// The page's style sheet links ("Rel=stylesheet", quoted or not) in turn. Each form
+// is looked for once per place it stands, not again from every link.
+class TStyleSheetLinks {
+ public:
+  explicit TStyleSheetLinks(const std::string& text)
+      : text_(text), bare_(Find(kBare, 0)), quoted_(Find(kQuoted, 0)) {}
+
+  // The next link from the index: bare links first, as long as there are any.
+  size_t Next(size_t from) {
+    if (bare_ != std::string::npos && bare_ < from) bare_ = Find(kBare, from);
+    if (bare_ != std::string::npos) return bare_;
+    if (quoted_ != std::string::npos && quoted_ < from) quoted_ = Find(kQuoted, from);
+    return quoted_;
+  }
+
+ private:
+  static constexpr std::string_view kBare = "Rel=stylesheet";
+  static constexpr std::string_view kQuoted = "Rel=\"stylesheet";
+  size_t Find(std::string_view pattern, size_t from) const {
+    return html::Find(text_, pattern, from);
+  }
+  const std::string& text_;
+  size_t bare_;
+  size_t quoted_;
+};
 
 // The local path of a sheet's Href value; "" for one on the web.
 std::string SheetPath(const TTagRun& run, std::string value) {
@@ -59,8 +80,8 @@ std::string SheetPath(const TTagRun& run, std::string value) {
 // The page's local style sheets, in the order the links are visited.
 void ListStyleSheets(TTagRun& run, std::vector<std::string>& sheets) {
   const std::string& text = run.text;
-  for (size_t at = NextStyleSheetLink(text, 0); at != std::string::npos;
-       at = NextStyleSheetLink(text, at + 1)) {
+  TStyleSheetLinks links(text);
+  for (size_t at = links.Next(0); at != std::string::npos; at = links.Next(at + 1)) {
     const size_t lineStart = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
     if (lineStart == std::string::npos) break;
     const size_t lineEnd = std::min(text.find('\n', at), text.size());

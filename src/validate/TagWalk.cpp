@@ -113,6 +113,42 @@ void CodeString(TTagRun& run) {
   }
 }
 
+// The rest of a line in `out` from the index, walked as a string before the quote
+// that opened it became "&quot;": it is text, and gets the typography text gets (a
+// second check would give it otherwise). Tags are passed; a script, a style sheet
+// or preformatted text ends it.
+void LineTypography(TTagRun& run, size_t from) {
+  if (run.inServer || InCode(run) || run.inPre) return;
+  std::string& out = run.out;
+  std::string line;
+  size_t i = from;
+  for (; i < out.size(); ++i) {
+    const char c = out[i];
+    if (c == '<') {
+      const size_t close = out.find('>', i);
+      const size_t name = i + (i + 1 < out.size() && out[i + 1] == '/' ? 2 : 1);
+      if (close == std::string::npos || StartsAtNoCase(out, name, "SCRIPT") ||
+          StartsAtNoCase(out, name, "STYLE") || StartsAtNoCase(out, name, "PRE")) {
+        break;
+      }
+      line.append(out, i, close + 1 - i);
+      i = close;
+    } else if (!run.leaveAlone && c == ' ' && i + 1 < out.size() && out[i + 1] == '-' &&
+               (i + 2 == out.size() || out[i + 2] == ' ')) {
+      line += ' ';
+      line += run.toNDash ? "&ndash;" : "&mdash;";
+      ++i;
+    } else if (c == '.' && !run.php && StartsAt(out, i, "...")) {
+      line += "&hellip;";
+      i += 2;
+    } else {
+      line += c;
+    }
+  }
+  line.append(out, std::min(i, out.size()));
+  out.replace(from, std::string::npos, line);
+}
+
 // A line end with a text string open on it: a quote left open is a question.
 void TextStringAtLineEnd(TTagRun& run) {
   const bool asked = run.inString && run.quote == '"' && !run.inServer && !run.inPre &&
@@ -127,13 +163,11 @@ void TextStringAtLineEnd(TTagRun& run) {
   // The quote that opened the string: the nearest one of the text. One nearer may
   // stand in a tag, and a tag's quote is not text. (The string lies on this line, so
   // a change behind the walk moves no more than the line.)
-  if (run.stringAt >= run.copied) {
-    Edit(run, run.stringAt, 1, "&quot;");
-  } else {
-    run.out.replace(static_cast<size_t>(static_cast<long>(run.stringAt) + run.stringShift), 1,
-                    "&quot;");
-    run.edited = true;
-  }
+  CopyUpTo(run, run.pos);
+  const auto quote = static_cast<size_t>(static_cast<long>(run.stringAt) + run.stringShift);
+  run.out.replace(quote, 1, "&quot;");
+  run.edited = true;
+  LineTypography(run, quote + 6);
   MarkDocumentChanged();
 }
 

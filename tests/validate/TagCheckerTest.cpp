@@ -197,6 +197,28 @@ TEST_F(TagCheckerTest, AQuoteLeftOpenAtALineEnd) {
   EXPECT_EQ(checked.caret, checked.text.find("</P>\n</Body>") + 4);  // at the line end
 }
 
+// The text after a quote that becomes "&quot;" was walked as a string: it gets the
+// typography of text at once, so that a second check has nothing left to change.
+TEST_F(TagCheckerTest, TextAfterAnOpenQuoteGetsItsTypography) {
+  const struct {
+    const char* body;
+    const char* expected;
+  } cases[] = {
+      {"<P>say \"a - b... c\n</P>\n", "<P>say &quot;a &mdash; b&hellip; c\n</P>\n"},
+      {"<P>say \"a <B Title=\"x - y\">b</B> -\n</P>\n",
+       "<P>say &quot;a <B Title=\"x - y\">b</B> &mdash;\n</P>\n"},
+      {"<P>\"a &amp; b - c</P>\n", "<P>&quot;a &amp; b &mdash; c</P>\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    Dialogs().Answer(mrYes);
+    const TChecked once = Check(Page(c.body));
+    EXPECT_TRUE(once.passed);
+    EXPECT_EQ(once.text, Page(c.expected));
+    EXPECT_EQ(Check(once.text, "again.htm").text, once.text);
+  }
+}
+
 // A quoted phrase around a link, broken over two lines: the quotes of the phrase
 // become entities, never the quotes of the link's tag.
 TEST_F(TagCheckerTest, TheQuoteReplacedIsTheOneThatOpenedTheString) {

@@ -125,6 +125,32 @@ TEST_F(ValidateHtmlTest, AnchorNamesBecomeIdsWhereverTheLineBreaks) {
   EXPECT_EQ(run.in, "<abbr>no anchor</abbr>");
 }
 
+// An anchor that has an Id as well must not end up with two of them (the tag
+// checker stops such a page with "Duplicate attribute: id").
+TEST_F(ValidateHtmlTest, AnchorWithNameAndIdKeepsOneId) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"<a name=\"x\" id=\"x\">t</a>", "<a id=\"x\">t</a>"},
+      {"<A NAME=x\n  ID = 'x'>t</A>", "<A\n  ID = 'x'>t</A>"},
+      {"<a name=\"x\" title=\"id=y\" id=x>", "<a title=\"id=y\" id=x>"},
+      // Two names for two places: both stay, and nothing is asked.
+      {"<a name=\"x\" id=\"y\">t</a>", "<a name=\"x\" id=\"y\">t</a>"},
+      // An attribute that only ends in "id" is no Id.
+      {"<a name=x data-id=x>", "<a id=x data-id=x>"},
+      {"<a name=\"x\" title=\" id=x\">", "<a id=\"x\" title=\" id=x\">"},
+  };
+  for (const auto& c : cases) {
+    THtmlRun run;
+    run.in = c.in;
+    const bool changed = std::string(c.in) != c.out;
+    if (changed) Dialogs().Answer(mrOk);  // the box that tells of the change
+    HtmlPreEdits(run);
+    EXPECT_EQ(run.in, c.out) << c.in;
+  }
+}
+
 TEST_F(ValidateHtmlTest, TheBlankLineQuestion) {
   const std::string page = Page("<Div>one</Div>\n\n<Div>two</Div>\n");
   Open("page.htm", page);
