@@ -2,6 +2,7 @@
 
 #include "music/AbcOptions.h"
 #include "music/AbcWorkFiles.h"
+#include "music/MidiEditor.h"
 #include "music/PlayTunes.h"
 #include "music/ScoreOutput.h"
 #include "music/ScoreParts.h"
@@ -44,6 +45,13 @@ void IgnoreClick() {
   PlayClick(PlayCommand);
 }
 
+// The voices chosen replace the piano part: the tune plays again with them.
+void PlaySelClick() {
+  SetAbcOption("PlayPiano", false);
+  ShowPartsForm();
+  PlayClick(PlayCommand);
+}
+
 void LayoutClick() {
   bool anyPart = false;
   for (const TScorePart& part : ScoreParts) anyPart = anyPart || AbcOption(part.option);
@@ -63,9 +71,10 @@ void InstallScoreCommands() {
   }
   const std::pair<const char*, void (*)()> commands[] = {
       {"CreateABC", CreateABCClick}, {"PageSize", PageSizeClick}, {"EditCodes", EditCodesClick},
-      {"PlayPiano", PlayPianoClick}, {"Ignore", IgnoreClick},     {"Viola", LayoutClick},
-      {"BFlat", LayoutClick},        {"A", LayoutClick},          {"NoOrig", LayoutClick},
-      {"NoChords", LayoutClick},     {"Bigger", LayoutClick},     {"Below", BelowClick},
+      {"PlayPiano", PlayPianoClick}, {"Ignore", IgnoreClick},     {"PlaySel", PlaySelClick},
+      {"Viola", LayoutClick},        {"BFlat", LayoutClick},      {"A", LayoutClick},
+      {"NoOrig", LayoutClick},       {"NoChords", LayoutClick},   {"Bigger", LayoutClick},
+      {"Below", BelowClick},
   };
   for (const auto& [name, command] : commands) {
     if (menu.Find(name)) menu.SetHandler(name, [command](const TMenuItem&) { command(); });

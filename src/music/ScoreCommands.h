@@ -20,6 +20,7 @@ void CreateABCClick();
 // is played again.
 void PlayPianoClick();
 void IgnoreClick();
+void PlaySelClick();
 
 // The layout options (the parts, "No original", "No chords", "Bigger"): "No
 // original" goes off without a part to show; then the score is shown again.

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFrame>
@@ -11,11 +14,14 @@
 #include <QMouseEvent>
 #include <QToolButton>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
 #include "commands/OpenDocs.h"
+#include "music/AbcOptions.h"
 #include "music/AbcWorkFiles.h"
+#include "music/MidiEditor.h"
 #include "music/MyPlayer.h"
 #include "music/PlayerBar.h"
 #include "music/PlayerSections.h"
@@ -30,6 +36,7 @@
 #include "support/Installed.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "ui/music/PartsForm.h"
 #include "ui/music/PlayerBarForm.h"
 #include "ui/platform/RichEdit.h"
 #include "ui/shell/WebForm.h"
@@ -211,6 +218,36 @@ INSTANTIATE_TEST_SUITE_P(Fonts, PlayTuneFontTest, ::testing::Values(1.0, 1.6),
                          [](const ::testing::TestParamInfo<double>& info) {
                            return std::string(info.param == 1.0 ? "Default" : "Larger");
                          });
+
+// "Play selected voices" from its item: the piano part gives way, the voice chooser
+// offers the tune's voices, and the tune plays again with the voice ticked.
+TEST_F(PlayTuneTest, PlaySelectedVoicesFromItsItemPlaysTheVoicesTicked) {
+  const std::string tune = folder_ + "duet.abc";
+  std::ofstream(tune, std::ios::binary)
+      << "X:1\r\nT:Duet\r\nM:4/4\r\nL:1/4\r\nQ:1/4=120\r\nK:C\r\nV:1 name=Upper\r\n"
+         "V:2 name=Lower clef=bass\r\n[V:1] cdef|gfed|c4|]\r\n[V:2] C,D,E,F,|G,F,E,D,|C,4|]\r\n";
+  OpenThis(tune);
+  ASSERT_NE(CurrentEditor, nullptr);
+  ASSERT_TRUE(IsAbc);
+  SetAbcOption("PlayPiano", true);
+  ChosenVoices.clear();
+  bool offered = false;
+  QTimer::singleShot(0, [&] {
+    auto* parts = qobject_cast<TPartsForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(parts, nullptr);
+    offered = true;
+    ASSERT_EQ(parts->Boxes().size(), 2u);
+    parts->Boxes()[1]->setChecked(true);
+    parts->findChild<QPushButton*>("OKBtn")->click();
+  });
+  ASSERT_TRUE(MainMenu().Click("PlaySel"));
+  EXPECT_TRUE(offered);
+  EXPECT_FALSE(AbcOption("PlayPiano"));
+  EXPECT_TRUE(AbcOption("PlaySel"));
+  EXPECT_EQ(ChosenVoices, "2");
+  ASSERT_TRUE(WaitFor([&] { return bar_->isVisible(); }));
+  EXPECT_EQ(Player.GetMode(), PlayerPlaying);
+}
 
 }  // namespace
 }  // namespace quorrel
