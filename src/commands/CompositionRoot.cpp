@@ -69,6 +69,7 @@
 #include "shell/RtfView.h"
 #include "shell/Settings.h"
 #include "validate/HtmlPageSteps.h"
+#include "validate/SiteCss.h"
 
 namespace quorrel {
 
@@ -80,6 +81,7 @@ void InstallHooks() {
   });
   ServerComparisonHook.Set([] { ServerComparisonOfTab(); });
   ImageServerCopyHook.Set([](const std::string& path) { CompareImageWithServer(path); });
+  CheckSelectorListHook.Set([](const std::string& sheets) { return CheckSelectorList(sheets); });
   ActivateHook.Set([] { MyActivate(); });
   ValidateHook.Set([](const std::string& sender) { ValidateClick(sender); });
   ValidateDocumentHook.Set([](const std::string& sender) { ValidateCurrentFile(sender); });
