@@ -22,6 +22,7 @@
 #include "commands/TransferCommands.h"
 #include "platform/CodePage.h"
 #include "publish/OpenChoices.h"
+#include "publish/OpenFormFiles.h"
 #include "publish/SiteFileList.h"
 #include "shell/CommandNames.h"
 #include "shell/Commands.h"
@@ -125,15 +126,15 @@ TOpenForm::TOpenForm(QWidget* parent) : QDialog(parent) {
   OTimer->setSingleShot(true);
   OTimer->setInterval(kTimerMs);
 
-  // Deleting and renaming files from the list are still to come: no handler yet.
   ListMenu = new QMenu(this);
   ListMenu->setObjectName("ListMenu");
   QAction* delItem = ListMenu->addAction("&Delete");
   delItem->setObjectName("DelItem");
-  delItem->setEnabled(false);
+  connect(delItem, &QAction::triggered, this, [this] { DelRenClick(false); });
   QAction* renItem = ListMenu->addAction("&Rename");
   renItem->setObjectName("RenItem");
-  renItem->setEnabled(false);
+  connect(renItem, &QAction::triggered, this, [this] { DelRenClick(true); });
+  // Deleting a root from the history is still to come: no handler yet.
   UploadItem = ListMenu->addAction("&Upload");
   UploadItem->setObjectName("UploadItem");
   RootMenu = new QMenu(this);
@@ -214,8 +215,11 @@ bool TOpenForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     // A key pressed while the tree is scanned stops the scan, as Cancel does.
     if (scanning_) cancel_ = true;
-    if (watched == RootDir || watched == RootDir->lineEdit()) {
-      lastKey_ = static_cast<QKeyEvent*>(event)->key();
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == RootDir || watched == RootDir->lineEdit()) lastKey_ = key;
+    if (watched == FileList && (key == Qt::Key_F2 || key == Qt::Key_Delete)) {
+      DelRenClick(key == Qt::Key_F2);
+      return true;
     }
   } else if (event->type() == QEvent::MouseButtonPress && watched == RootDir) {
     lastKey_ = 0;
@@ -427,6 +431,14 @@ void TOpenForm::UploadClick() {
   const std::string path = SelectedEntryPath();
   if (path.empty()) return;
   RunGuarded([&] { quorrel::UploadClick(path); });
+}
+
+void TOpenForm::DelRenClick(bool rename) {
+  const std::string path = SelectedEntryPath();
+  if (path.empty()) return;
+  bool done = false;
+  RunGuarded([&] { done = quorrel::DelRenClick(rename, TDelRenSource::OpenForm, path); });
+  if (done) ListClick();
 }
 
 void TOpenForm::PaintMask() {

@@ -81,6 +81,8 @@ class TOpenForm : public QDialog, public TOpenFormHost, public TScanObserver {
   void CancelBtnClick();
   void SubDirsClick();
   void UploadClick();
+  // Deletes or renames the selected entry's file (F2, Del, the list's pop-up menu).
+  void DelRenClick(bool rename);
   void PaintMask();
   void PaintCounter(bool green);
 
