@@ -52,6 +52,11 @@ bool IsErrorLine(const std::string& entry);
 // -1 for an empty list.
 int CurrentFileEntry();
 
+// Typing in the list: keeps the entries whose file name or title begins with typed,
+// letter case ignored (Windows-1252 upper case), and selects the first (-1 when none
+// is left). An empty typed text keeps them all.
+void KeepEntriesStartingWith(const std::string& typed);
+
 // root + ListEntryPath of the selected entry; "" when none is selected.
 std::string SelectedEntryPath();
 

@@ -399,6 +399,38 @@ TEST_F(OpenFormTest, F2AndDelInTheListRenameAndDeleteTheSelectedFile) {
   EXPECT_EQ(CurrentFileName, site + "index.htm");
 }
 
+// Typing I then N keeps the entries whose name or title begins so, in either case,
+// the first selected; Backspace brings the whole list back.
+TEST_F(OpenFormTest, TypingInTheListKeepsTheEntriesBeginningSoAndBackspaceListsAgain) {
+  test::WriteFile(site + "other.htm", Page("inner workings"));
+  test::WriteFile(site + "Ink.css", "p { color: black }\n");
+  std::vector<std::string> typedI, typedIN, back;
+  int selected = -1;
+  WhileListed([&](TOpenForm& f) {
+    driver.stop();
+    f.FileList->setFocus();
+    test::PressKey(f.FileList, Qt::Key_I, Qt::ShiftModifier, "I");
+    typedI = Lines(f);
+    test::PressKey(f.FileList, Qt::Key_N, Qt::NoModifier, "n");
+    typedIN = Lines(f);
+    selected = f.FileList->currentRow();
+    test::PressKey(f.FileList, Qt::Key_Backspace);
+    back = Lines(f);
+    f.CancelBtn->click();
+  });
+  Choose("Open");
+  const std::vector<std::string> whole = {" index.htm " + kRaquo + " Home", " Ink.css",
+                                          " other.htm " + kRaquo + " inner workings", " style.css",
+                                          "news/ item.htm " + kRaquo + " News item"};
+  EXPECT_EQ(typedI, (std::vector<std::string>{" index.htm " + kRaquo + " Home", " Ink.css",
+                                              " other.htm " + kRaquo + " inner workings",
+                                              "news/ item.htm " + kRaquo + " News item"}));
+  EXPECT_EQ(typedIN, (std::vector<std::string>{" index.htm " + kRaquo + " Home", " Ink.css",
+                                               " other.htm " + kRaquo + " inner workings"}));
+  EXPECT_EQ(selected, 0);
+  EXPECT_EQ(back, whole);
+}
+
 // Upload from the list's pop-up menu sends the selected file to its place on a
 // real FTP server.
 class OpenFormUploadTest : public ::testing::Test {

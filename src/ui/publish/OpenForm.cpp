@@ -221,6 +221,7 @@ bool TOpenForm::eventFilter(QObject* watched, QEvent* event) {
       DelRenClick(key == Qt::Key_F2);
       return true;
     }
+    if (watched == FileList && TypeInList(*static_cast<QKeyEvent*>(event))) return true;
   } else if (event->type() == QEvent::MouseButtonPress && watched == RootDir) {
     lastKey_ = 0;
   }
@@ -300,6 +301,7 @@ void TOpenForm::ShowList(bool takeFocus) {
 }
 
 void TOpenForm::ListClick() {
+  typed_.clear();
   if (scanning_) {
     // The running scan stops first; the list is made once it has.
     cancel_ = true;
@@ -431,6 +433,24 @@ void TOpenForm::UploadClick() {
   const std::string path = SelectedEntryPath();
   if (path.empty()) return;
   RunGuarded([&] { quorrel::UploadClick(path); });
+}
+
+bool TOpenForm::TypeInList(const QKeyEvent& key) {
+  if (key.key() == Qt::Key_Backspace) {
+    // The whole list again.
+    ListClick();
+    return true;
+  }
+  // Decided on the character the key gives, whatever the keyboard's layout.
+  const QString text = key.text();
+  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  if (text.size() != 1 || !text[0].isPrint()) return false;
+  if (text == "*" || text == "/" || text == ";") return false;
+  typed_ += QStringToAnsi(text);
+  KeepEntriesStartingWith(typed_);
+  FillList(SiteFileList.entries);
+  if (SiteFileList.selected >= 0) SelectEntry(SiteFileList.selected);
+  return true;
 }
 
 void TOpenForm::DelRenClick(bool rename) {

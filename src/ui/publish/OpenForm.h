@@ -15,6 +15,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -83,6 +84,9 @@ class TOpenForm : public QDialog, public TOpenFormHost, public TScanObserver {
   void UploadClick();
   // Deletes or renames the selected entry's file (F2, Del, the list's pop-up menu).
   void DelRenClick(bool rename);
+  // A printable key extends the typed beginning the list keeps; Backspace lists
+  // afresh. True when the key was taken.
+  bool TypeInList(const QKeyEvent& key);
   void PaintMask();
   void PaintCounter(bool green);
 
@@ -90,6 +94,7 @@ class TOpenForm : public QDialog, public TOpenFormHost, public TScanObserver {
   bool cancel_ = false;
   bool webAddressUsedLast_ = false;
   bool filling_ = false;
+  std::string typed_;    // the beginning typed in the list
   int lastKey_ = 0;      // the last key pressed in the root box
   QElapsedTimer shown_;  // since the screen last followed the scan
 };
