@@ -431,6 +431,34 @@ TEST_F(OpenFormTest, TypingInTheListKeepsTheEntriesBeginningSoAndBackspaceListsA
   EXPECT_EQ(back, whole);
 }
 
+// "*" moves to the mask box holding "*"; "/" to the root box holding "/", the list
+// cleared.
+TEST_F(OpenFormTest, StarAndSlashInTheListMoveToTheMaskAndTheRootBox) {
+  std::string mask, root;
+  bool maskFocused = false, rootFocused = false;
+  int rowsAfterSlash = -1;
+  WhileListed([&](TOpenForm& f) {
+    driver.stop();
+    f.FileList->setFocus();
+    test::PressKey(f.FileList, Qt::Key_Asterisk, Qt::ShiftModifier, "*");
+    mask = QStringToAnsi(f.FileMask->text());
+    maskFocused = QApplication::focusWidget() == f.FileMask;
+    f.FileList->setFocus();
+    test::PressKey(f.FileList, Qt::Key_Slash, Qt::NoModifier, "/");
+    root = QStringToAnsi(f.RootDir->currentText());
+    rootFocused = f.RootDir->isAncestorOf(QApplication::focusWidget()) ||
+                  QApplication::focusWidget() == f.RootDir;
+    rowsAfterSlash = f.FileList->count();
+    f.CancelBtn->click();
+  });
+  Choose("Open");
+  EXPECT_EQ(mask, "*");
+  EXPECT_TRUE(maskFocused);
+  EXPECT_EQ(root, "/");
+  EXPECT_TRUE(rootFocused);
+  EXPECT_EQ(rowsAfterSlash, 0);
+}
+
 // Upload from the list's pop-up menu sends the selected file to its place on a
 // real FTP server.
 class OpenFormUploadTest : public ::testing::Test {

@@ -445,7 +445,24 @@ bool TOpenForm::TypeInList(const QKeyEvent& key) {
   const QString text = key.text();
   if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
   if (text.size() != 1 || !text[0].isPrint()) return false;
-  if (text == "*" || text == "/" || text == ";") return false;
+  // The list changes from here on: it is made afresh when the form next shows.
+  SiteFileList.rescanOnShow = true;
+  if (text == "*") {
+    FileMask->setText("*");
+    FileMask->setFocus();
+    FileMask->end(false);
+    return true;
+  }
+  if (text == "/") {
+    // A root typed from the top of the file system.
+    cancel_ = true;
+    ClearList();
+    RootDir->setEditText("/");
+    RootDir->setFocus();
+    RootDir->lineEdit()->end(false);
+    return true;
+  }
+  if (text == ";") return true;  // no drives to list here
   typed_ += QStringToAnsi(text);
   KeepEntriesStartingWith(typed_);
   FillList(SiteFileList.entries);
