@@ -57,6 +57,10 @@ int CurrentFileEntry();
 // is left). An empty typed text keeps them all.
 void KeepEntriesStartingWith(const std::string& typed);
 
+// The list's hint for an entry: " " + ListEntryPath + ":  " + the file's date and
+// size as the status line shows them; "" for an error line or a missing file.
+std::string ListEntryHint(const std::string& entry);
+
 // root + ListEntryPath of the selected entry; "" when none is selected.
 std::string SelectedEntryPath();
 

@@ -459,6 +459,27 @@ TEST_F(OpenFormTest, StarAndSlashInTheListMoveToTheMaskAndTheRootBox) {
   EXPECT_EQ(rowsAfterSlash, 0);
 }
 
+// The hint of the entry under the mouse: its path, date and size.
+TEST_F(OpenFormTest, TheEntryUnderTheMouseHintsItsPathDateAndSize) {
+  test::WriteFile(site + "news/item.htm", std::string(2048, 'x'));
+  QString hint;
+  WhileListed([&](TOpenForm& f) {
+    driver.stop();
+    QListWidgetItem* item = f.FileList->item(RowOf(f, "news/ item.htm"));
+    if (!item) item = f.FileList->item(f.FileList->count() - 1);
+    const QPoint at = f.FileList->visualItemRect(item).center();
+    QMouseEvent move(QEvent::MouseMove, at, f.FileList->viewport()->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f.FileList->viewport(), &move);
+    hint = item->toolTip();
+    f.CancelBtn->click();
+  });
+  Choose("Open");
+  const std::string shown = QStringToAnsi(hint);
+  ASSERT_TRUE(shown.starts_with(" news/item.htm:  ")) << shown;
+  EXPECT_TRUE(shown.ends_with("  2048 B ")) << shown;
+}
+
 // Upload from the list's pop-up menu sends the selected file to its place on a
 // real FTP server.
 class OpenFormUploadTest : public ::testing::Test {

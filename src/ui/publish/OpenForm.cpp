@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -195,6 +196,8 @@ TOpenForm::TOpenForm(QWidget* parent) : QDialog(parent) {
        std::initializer_list<QWidget*>{RootDir, RootDir->lineEdit(), FileMask, WebRef, FileList}) {
     watched->installEventFilter(this);
   }
+  FileList->viewport()->setMouseTracking(true);
+  FileList->viewport()->installEventFilter(this);
 }
 
 TOpenForm::~TOpenForm() {
@@ -222,6 +225,8 @@ bool TOpenForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (watched == FileList && TypeInList(*static_cast<QKeyEvent*>(event))) return true;
+  } else if (event->type() == QEvent::MouseMove && watched == FileList->viewport()) {
+    ListMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
   } else if (event->type() == QEvent::MouseButtonPress && watched == RootDir) {
     lastKey_ = 0;
   }
@@ -433,6 +438,15 @@ void TOpenForm::UploadClick() {
   const std::string path = SelectedEntryPath();
   if (path.empty()) return;
   RunGuarded([&] { quorrel::UploadClick(path); });
+}
+
+void TOpenForm::ListMouseMove(const QPoint& at) {
+  QListWidgetItem* item = FileList->itemAt(at);
+  const int row = item ? FileList->row(item) : -1;
+  if (row == hintRow_) return;
+  hintRow_ = row;
+  if (row < 0 || row >= static_cast<int>(SiteFileList.entries.size())) return;
+  item->setToolTip(AnsiToQString(ListEntryHint(SiteFileList.entries[static_cast<size_t>(row)])));
 }
 
 bool TOpenForm::TypeInList(const QKeyEvent& key) {

@@ -16,6 +16,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QKeyEvent;
+class QPoint;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -87,6 +88,8 @@ class TOpenForm : public QDialog, public TOpenFormHost, public TScanObserver {
   // A printable key extends the typed beginning the list keeps; Backspace lists
   // afresh. True when the key was taken.
   bool TypeInList(const QKeyEvent& key);
+  // The hint of the entry under the mouse: its path, date and size.
+  void ListMouseMove(const QPoint& at);
   void PaintMask();
   void PaintCounter(bool green);
 
@@ -95,6 +98,7 @@ class TOpenForm : public QDialog, public TOpenFormHost, public TScanObserver {
   bool webAddressUsedLast_ = false;
   bool filling_ = false;
   std::string typed_;    // the beginning typed in the list
+  int hintRow_ = -1;     // the entry the mouse was last over
   int lastKey_ = 0;      // the last key pressed in the root box
   QElapsedTimer shown_;  // since the screen last followed the scan
 };
