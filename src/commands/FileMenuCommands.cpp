@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Processes.h"
 #include "platform/UserDialogs.h"
+#include "publish/OpenFormFiles.h"
 #include "shell/Backups.h"
 #include "shell/DBoxUnit.h"
 #include "shell/Documents.h"
@@ -206,6 +207,8 @@ void InstallSaveCommands() {
   menu.SetHandler("ListTasks", [](const TMenuItem&) { ListTasksClick(); });
   menu.SetHandler("PrinterSetup", [](const TMenuItem&) { PrinterSetupClick(); });
   menu.SetHandler("Redate", [](const TMenuItem&) { RedateClick(); });
+  menu.SetHandler("RenameF", [](const TMenuItem&) { DelRenClick(true, TDelRenSource::MainMenu); });
+  menu.SetHandler("DeleteF", [](const TMenuItem&) { DelRenClick(false, TDelRenSource::MainMenu); });
   // Running the program again with other rights is not done on this system.
   menu.SetVisible("Elevate", false);
 }

@@ -1,11 +1,17 @@
 #include "publish/SiteFileList.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/Paths.h"
 #include "platform/ResetRegistry.h"
 #include "publish/OpenUnit.h"
+#include "shell/Backups.h"
 #include "shell/CommandNames.h"
 #include "shell/DBoxUnit.h"
 #include "shell/Document.h"
+#include "shell/FastStrings.h"
+#include "shell/FileRoutines.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuModel.h"
 #include "shell/ShellState.h"
@@ -100,6 +106,30 @@ std::string ListEntryPath(const std::string& entry) {
   const size_t blank = line.find(' ', slash == std::string::npos ? 0 : slash);
   if (blank == std::string::npos) return "";
   return line.substr(0, blank) + line.substr(blank + 1);
+}
+
+void KeepEntriesStartingWith(const std::string& typed) {
+  const std::string wanted = UpperCaseLatin1(typed);
+  std::vector<std::string>& entries = SiteFileList.entries;
+  std::erase_if(entries, [&](const std::string& entry) {
+    const size_t mark = entry.find(TitleMark);
+    const std::string title =
+        mark == std::string::npos ? "" : entry.substr(mark + std::string_view(TitleMark).size());
+    return !UpperCaseLatin1(ExtractFileName(ListEntryPath(entry))).starts_with(wanted) &&
+           !UpperCaseLatin1(title).starts_with(wanted);
+  });
+  SiteFileList.selected = entries.empty() ? -1 : 0;
+}
+
+std::string ListEntryHint(const std::string& entry) {
+  const std::string path = ListEntryPath(entry);
+  if (path.empty() || IsErrorLine(entry)) return "";
+  const std::string full = SiteFileList.root + path;
+  std::error_code error;
+  const auto size = std::filesystem::file_size(NativePath(full), error);
+  const int64_t age = FileAge(full);
+  if (error || age == 0) return "";
+  return " " + path + ":  " + FormatFileDate(age) + FormatSize(static_cast<int64_t>(size));
 }
 
 int CurrentFileEntry() {

@@ -52,6 +52,15 @@ bool IsErrorLine(const std::string& entry);
 // -1 for an empty list.
 int CurrentFileEntry();
 
+// Typing in the list: keeps the entries whose file name or title begins with typed,
+// letter case ignored (Windows-1252 upper case), and selects the first (-1 when none
+// is left). An empty typed text keeps them all.
+void KeepEntriesStartingWith(const std::string& typed);
+
+// The list's hint for an entry: " " + ListEntryPath + ":  " + the file's date and
+// size as the status line shows them; "" for an error line or a missing file.
+std::string ListEntryHint(const std::string& entry);
+
 // root + ListEntryPath of the selected entry; "" when none is selected.
 std::string SelectedEntryPath();
 

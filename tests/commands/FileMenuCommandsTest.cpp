@@ -317,8 +317,8 @@ TEST_F(FileMenuTest, ElevateIsNotOfferedAndTheHandOffsAreInPlace) {
   for (const char* name : {"Save", "SaveAs", "SaveCopyAs", "SortM", "FindDup", "RemoveDups"}) {
     EXPECT_TRUE(MainMenu().HasHandler(name)) << name;
   }
-  // Renaming, deleting and the quick deletion of back-ups are still to come.
-  for (const char* name : {"RenameF", "DeleteF", "QDelAll", "QDelOne", "QDelSpecific"}) {
+  // The quick deletion of back-ups is still to come.
+  for (const char* name : {"QDelAll", "QDelOne", "QDelSpecific"}) {
     EXPECT_FALSE(MainMenu().HasHandler(name)) << name;
   }
 }

@@ -428,7 +428,7 @@ TEST_F(MenuWalkTest, ItemsWithoutACommandStayGreyed) {
 TEST_F(MenuWalkTest, ItemsOfCommandsStillToComeAreGreyed) {
   OpenTab(Write("login.php", "<?php echo 1; ?>\r\n"));
   ASSERT_TRUE(MainMenu().Item("Login").visible);
-  for (const char* name : {"RenameF", "DeleteF", "CompareFolder", "Login", "DownloadSite"}) {
+  for (const char* name : {"CompareFolder", "Login", "DownloadSite"}) {
     SCOPED_TRACE(name);
     QAction* action = form_->Action(name);
     ASSERT_NE(action, nullptr);

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -31,6 +32,8 @@
 #include "publish/Connection.h"
 #include "publish/OpenUnit.h"
 #include "publish/SiteFileList.h"
+#include "shell/DBoxUnit.h"
+#include "shell/Document.h"
 #include "shell/MenuModel.h"
 #include "shell/MyRich.h"
 #include "shell/ShellState.h"
@@ -293,15 +296,188 @@ TEST_F(OpenFormTest, ThePlatformOpenDialogChoosesAFileAndItsFolderBecomesTheRoot
   EXPECT_EQ(SiteFileList.root, site + "news/");
 }
 
-TEST_F(OpenFormTest, TheFilesOwnDeleteAndRenameAreNotOfferedYet) {
+TEST_F(OpenFormTest, TheListsItemsAreOfferedAndTheRootsDeleteIsNotYet) {
   for (const char* name : {"DelItem", "RenItem"}) {
     QAction* item = open->ListMenu->findChild<QAction*>(name);
     ASSERT_NE(item, nullptr) << name;
-    EXPECT_FALSE(item->isEnabled()) << name;
+    EXPECT_TRUE(item->isEnabled()) << name;
   }
+  EXPECT_FALSE(open->RootMenu->findChild<QAction*>("DelRoot")->isEnabled());
   EXPECT_TRUE(open->UploadItem->isEnabled());
   EXPECT_EQ(open->WinOpen->toolTip(), "Standard Windows Open Dialogue");
   EXPECT_EQ(open->UpLevel->toolTip(), "Up One Level");
+}
+
+// File > Rename: the file takes the new name, the pages linking to it follow on
+// request, and the tab, the window's caption and OpenFiles follow the document,
+// which keeps its unsaved edits.
+TEST_F(OpenFormTest, RenameFromTheFileMenuMovesTheFileAndTheTabFollowsIt) {
+  test::WriteFile(site + "links.htm", "<a href=\"index.htm\">home</a>\n");
+  CurrentEditor->SetModified(true);
+  Dialogs().AnswerText("home.htm");
+  Dialogs().Answer(mrYes);
+  Choose("RenameF");
+  ASSERT_EQ(Dialogs().Inputs().size(), 1u);
+  EXPECT_EQ(Dialogs().Inputs()[0].caption, "Rename file");
+  EXPECT_EQ(Dialogs().Inputs()[0].prompt, "New name:");
+  EXPECT_FALSE(std::filesystem::exists(site + "index.htm"));
+  EXPECT_EQ(test::ReadFile(site + "home.htm"), Page("Home"));
+  EXPECT_EQ(test::ReadFile(site + "links.htm"), "<a href=\"home.htm\">home</a>\n");
+  EXPECT_EQ(CurrentFileName, site + "home.htm");
+  EXPECT_EQ(OpenFiles()[static_cast<size_t>(CurrentEditor->Tag())], site + "home.htm");
+  EXPECT_EQ(form->PC()->tabText(form->PC()->currentIndex()).toStdString(), "home.htm");
+  EXPECT_TRUE(CurrentEditor->Modified());
+  EXPECT_TRUE(SiteFileList.rescanOnShow);
+}
+
+TEST_F(OpenFormTest, RenameRefusesANameThatLeavesTheFolderAndKeepsAnUnchangedOne) {
+  for (const char* typed : {"index.htm", "../index.htm", ".."}) {
+    SCOPED_TRACE(typed);
+    Dialogs().AnswerText(typed);
+    Choose("RenameF");
+    EXPECT_TRUE(std::filesystem::exists(site + "index.htm"));
+    EXPECT_EQ(CurrentFileName, site + "index.htm");
+  }
+  EXPECT_FALSE(std::filesystem::exists(site + "../index.htm"));
+  EXPECT_EQ(Dialogs().UncentredTexts().size(), 2u);
+}
+
+// File > Delete on a document with unsaved edits: No keeps the file and the edits
+// flagged; Yes puts the file in the trash of the test's home, and only then is the
+// document taken as unmodified.
+TEST_F(OpenFormTest, DeleteFromTheFileMenuAsksAndPutsTheFileInTheTrash) {
+  const std::string trash =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() +
+      "/Trash/files/";
+  std::filesystem::create_directories(trash);
+  std::filesystem::remove(trash + "index.htm");
+  CurrentEditor->SetModified(true);
+  Dialogs().Answer(mrNo);
+  Choose("DeleteF");
+  EXPECT_EQ(Dialogs().Last().text, "Delete file\r\n" + site + "index.htm");
+  EXPECT_TRUE(std::filesystem::exists(site + "index.htm"));
+  EXPECT_TRUE(CurrentEditor->Modified());
+
+  Dialogs().Answer(mrYes);
+  Choose("DeleteF");
+  EXPECT_FALSE(std::filesystem::exists(site + "index.htm"));
+  EXPECT_EQ(test::ReadFile(trash + "index.htm"), Page("Home"));
+  EXPECT_FALSE(CurrentEditor->Modified());
+  EXPECT_NE(Status().find("Deleted"), std::string::npos) << Status();
+  std::filesystem::remove(trash + "index.htm");
+}
+
+// F2 and Del in the list rename and delete the selected entry's file, and the list
+// is made afresh.
+TEST_F(OpenFormTest, F2AndDelInTheListRenameAndDeleteTheSelectedFile) {
+  std::vector<std::string> afterRename, afterDelete;
+  int step = 0;
+  WhileListed([&](TOpenForm& f) {
+    if (step == 0) {
+      step = 1;
+      f.FileList->setCurrentRow(RowOf(f, " style.css"));
+      Dialogs().AnswerText("main.css");
+      test::PressKey(f.FileList, Qt::Key_F2);
+    } else if (step == 1) {
+      step = 2;
+      afterRename = Lines(f);
+      f.FileList->setCurrentRow(RowOf(f, " main.css"));
+      Dialogs().Answer(mrYes);
+      test::PressKey(f.FileList, Qt::Key_Delete);
+    } else {
+      afterDelete = Lines(f);
+      driver.stop();
+      f.CancelBtn->click();
+    }
+  });
+  Choose("Open");
+  EXPECT_EQ(afterRename, (std::vector<std::string>{" index.htm " + kRaquo + " Home", " main.css",
+                                                   "news/ item.htm " + kRaquo + " News item"}));
+  EXPECT_EQ(afterDelete, (std::vector<std::string>{" index.htm " + kRaquo + " Home",
+                                                   "news/ item.htm " + kRaquo + " News item"}));
+  EXPECT_FALSE(std::filesystem::exists(site + "main.css"));
+  EXPECT_EQ(CurrentFileName, site + "index.htm");
+}
+
+// Typing I then N keeps the entries whose name or title begins so, in either case,
+// the first selected; Backspace brings the whole list back.
+TEST_F(OpenFormTest, TypingInTheListKeepsTheEntriesBeginningSoAndBackspaceListsAgain) {
+  test::WriteFile(site + "other.htm", Page("inner workings"));
+  test::WriteFile(site + "Ink.css", "p { color: black }\n");
+  std::vector<std::string> typedI, typedIN, back;
+  int selected = -1;
+  WhileListed([&](TOpenForm& f) {
+    driver.stop();
+    f.FileList->setFocus();
+    test::PressKey(f.FileList, Qt::Key_I, Qt::ShiftModifier, "I");
+    typedI = Lines(f);
+    test::PressKey(f.FileList, Qt::Key_N, Qt::NoModifier, "n");
+    typedIN = Lines(f);
+    selected = f.FileList->currentRow();
+    test::PressKey(f.FileList, Qt::Key_Backspace);
+    back = Lines(f);
+    f.CancelBtn->click();
+  });
+  Choose("Open");
+  const std::vector<std::string> whole = {" index.htm " + kRaquo + " Home", " Ink.css",
+                                          " other.htm " + kRaquo + " inner workings", " style.css",
+                                          "news/ item.htm " + kRaquo + " News item"};
+  EXPECT_EQ(typedI, (std::vector<std::string>{" index.htm " + kRaquo + " Home", " Ink.css",
+                                              " other.htm " + kRaquo + " inner workings",
+                                              "news/ item.htm " + kRaquo + " News item"}));
+  EXPECT_EQ(typedIN, (std::vector<std::string>{" index.htm " + kRaquo + " Home", " Ink.css",
+                                               " other.htm " + kRaquo + " inner workings"}));
+  EXPECT_EQ(selected, 0);
+  EXPECT_EQ(back, whole);
+}
+
+// "*" moves to the mask box holding "*"; "/" to the root box holding "/", the list
+// cleared.
+TEST_F(OpenFormTest, StarAndSlashInTheListMoveToTheMaskAndTheRootBox) {
+  std::string mask, root;
+  bool maskFocused = false, rootFocused = false;
+  int rowsAfterSlash = -1;
+  WhileListed([&](TOpenForm& f) {
+    driver.stop();
+    f.FileList->setFocus();
+    test::PressKey(f.FileList, Qt::Key_Asterisk, Qt::ShiftModifier, "*");
+    mask = QStringToAnsi(f.FileMask->text());
+    maskFocused = QApplication::focusWidget() == f.FileMask;
+    f.FileList->setFocus();
+    test::PressKey(f.FileList, Qt::Key_Slash, Qt::NoModifier, "/");
+    root = QStringToAnsi(f.RootDir->currentText());
+    rootFocused = f.RootDir->isAncestorOf(QApplication::focusWidget()) ||
+                  QApplication::focusWidget() == f.RootDir;
+    rowsAfterSlash = f.FileList->count();
+    f.CancelBtn->click();
+  });
+  Choose("Open");
+  EXPECT_EQ(mask, "*");
+  EXPECT_TRUE(maskFocused);
+  EXPECT_EQ(root, "/");
+  EXPECT_TRUE(rootFocused);
+  EXPECT_EQ(rowsAfterSlash, 0);
+}
+
+// The hint of the entry under the mouse: its path, date and size.
+TEST_F(OpenFormTest, TheEntryUnderTheMouseHintsItsPathDateAndSize) {
+  test::WriteFile(site + "news/item.htm", std::string(2048, 'x'));
+  QString hint;
+  WhileListed([&](TOpenForm& f) {
+    driver.stop();
+    QListWidgetItem* item = f.FileList->item(RowOf(f, "news/ item.htm"));
+    if (!item) item = f.FileList->item(f.FileList->count() - 1);
+    const QPoint at = f.FileList->visualItemRect(item).center();
+    QMouseEvent move(QEvent::MouseMove, at, f.FileList->viewport()->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f.FileList->viewport(), &move);
+    hint = item->toolTip();
+    f.CancelBtn->click();
+  });
+  Choose("Open");
+  const std::string shown = QStringToAnsi(hint);
+  ASSERT_TRUE(shown.starts_with(" news/item.htm:  ")) << shown;
+  EXPECT_TRUE(shown.ends_with("  2048 B ")) << shown;
 }
 
 // Upload from the list's pop-up menu sends the selected file to its place on a
@@ -369,5 +545,33 @@ TEST_F(OpenFormUploadTest, UploadFromTheListSendsTheSelectedFile) {
   EXPECT_EQ(test::ReadFile(server_.Root() + "public_html/news/item.css"), "p{ color:red }");
 }
 
+// File > Delete on a page of a site with a server: after the trash, "Delete copy on
+// server?" and Yes deletes the server copy; a page the server does not have is not
+// asked about.
+TEST_F(OpenFormUploadTest, DeleteFromTheFileMenuDeletesTheServerCopyOnYes) {
+  test::WriteFile(site_ + "public_html/index.htm", Page("Home"));
+  test::WriteFile(site_ + "public_html/local.htm", Page("Local"));
+  test::WriteFile(server_.Root() + "public_html/index.htm", Page("Home"));
+  Dialogs().AnswerPath(site_ + "public_html/index.htm");
+  SetOpenForm(nullptr);  // the page comes in through the open dialog
+  form_->Action("OpenTab")->trigger();
+  ASSERT_EQ(CurrentFileName, site_ + "public_html/index.htm");
+  Dialogs().Answer({mrYes, mrYes});
+  form_->Action("DeleteF")->trigger();
+  EXPECT_EQ(Dialogs().Texts(),
+            (std::vector<std::string>{"Delete file\r\n" + site_ + "public_html/index.htm",
+                                      "Delete copy on server?"}));
+  EXPECT_FALSE(std::filesystem::exists(site_ + "public_html/index.htm"));
+  EXPECT_FALSE(std::filesystem::exists(server_.Root() + "public_html/index.htm"));
+
+  Dialogs().AnswerPath(site_ + "public_html/local.htm");
+  form_->Action("OpenTab")->trigger();
+  ASSERT_EQ(CurrentFileName, site_ + "public_html/local.htm");
+  const size_t asked = Dialogs().Texts().size();
+  Dialogs().Answer(mrYes);
+  form_->Action("DeleteF")->trigger();
+  EXPECT_FALSE(std::filesystem::exists(site_ + "public_html/local.htm"));
+  EXPECT_EQ(Dialogs().Texts().size(), asked + 1) << Dialogs().Texts().back();
+}
 }  // namespace
 }  // namespace quorrel

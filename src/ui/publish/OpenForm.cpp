@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "commands/TransferCommands.h"
 #include "platform/CodePage.h"
 #include "publish/OpenChoices.h"
+#include "publish/OpenFormFiles.h"
 #include "publish/SiteFileList.h"
 #include "shell/CommandNames.h"
 #include "shell/Commands.h"
@@ -125,15 +127,15 @@ TOpenForm::TOpenForm(QWidget* parent) : QDialog(parent) {
   OTimer->setSingleShot(true);
   OTimer->setInterval(kTimerMs);
 
-  // Deleting and renaming files from the list are still to come: no handler yet.
   ListMenu = new QMenu(this);
   ListMenu->setObjectName("ListMenu");
   QAction* delItem = ListMenu->addAction("&Delete");
   delItem->setObjectName("DelItem");
-  delItem->setEnabled(false);
+  connect(delItem, &QAction::triggered, this, [this] { DelRenClick(false); });
   QAction* renItem = ListMenu->addAction("&Rename");
   renItem->setObjectName("RenItem");
-  renItem->setEnabled(false);
+  connect(renItem, &QAction::triggered, this, [this] { DelRenClick(true); });
+  // Deleting a root from the history is still to come: no handler yet.
   UploadItem = ListMenu->addAction("&Upload");
   UploadItem->setObjectName("UploadItem");
   RootMenu = new QMenu(this);
@@ -194,6 +196,8 @@ TOpenForm::TOpenForm(QWidget* parent) : QDialog(parent) {
        std::initializer_list<QWidget*>{RootDir, RootDir->lineEdit(), FileMask, WebRef, FileList}) {
     watched->installEventFilter(this);
   }
+  FileList->viewport()->setMouseTracking(true);
+  FileList->viewport()->installEventFilter(this);
 }
 
 TOpenForm::~TOpenForm() {
@@ -214,9 +218,15 @@ bool TOpenForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     // A key pressed while the tree is scanned stops the scan, as Cancel does.
     if (scanning_) cancel_ = true;
-    if (watched == RootDir || watched == RootDir->lineEdit()) {
-      lastKey_ = static_cast<QKeyEvent*>(event)->key();
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == RootDir || watched == RootDir->lineEdit()) lastKey_ = key;
+    if (watched == FileList && (key == Qt::Key_F2 || key == Qt::Key_Delete)) {
+      DelRenClick(key == Qt::Key_F2);
+      return true;
     }
+    if (watched == FileList && TypeInList(*static_cast<QKeyEvent*>(event))) return true;
+  } else if (event->type() == QEvent::MouseMove && watched == FileList->viewport()) {
+    ListMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
   } else if (event->type() == QEvent::MouseButtonPress && watched == RootDir) {
     lastKey_ = 0;
   }
@@ -296,6 +306,7 @@ void TOpenForm::ShowList(bool takeFocus) {
 }
 
 void TOpenForm::ListClick() {
+  typed_.clear();
   if (scanning_) {
     // The running scan stops first; the list is made once it has.
     cancel_ = true;
@@ -427,6 +438,58 @@ void TOpenForm::UploadClick() {
   const std::string path = SelectedEntryPath();
   if (path.empty()) return;
   RunGuarded([&] { quorrel::UploadClick(path); });
+}
+
+void TOpenForm::ListMouseMove(const QPoint& at) {
+  QListWidgetItem* item = FileList->itemAt(at);
+  const int row = item ? FileList->row(item) : -1;
+  if (row == hintRow_) return;
+  hintRow_ = row;
+  if (row < 0 || row >= static_cast<int>(SiteFileList.entries.size())) return;
+  item->setToolTip(AnsiToQString(ListEntryHint(SiteFileList.entries[static_cast<size_t>(row)])));
+}
+
+bool TOpenForm::TypeInList(const QKeyEvent& key) {
+  if (key.key() == Qt::Key_Backspace) {
+    // The whole list again.
+    ListClick();
+    return true;
+  }
+  // Decided on the character the key gives, whatever the keyboard's layout.
+  const QString text = key.text();
+  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  if (text.size() != 1 || !text[0].isPrint()) return false;
+  // The list changes from here on: it is made afresh when the form next shows.
+  SiteFileList.rescanOnShow = true;
+  if (text == "*") {
+    FileMask->setText("*");
+    FileMask->setFocus();
+    FileMask->end(false);
+    return true;
+  }
+  if (text == "/") {
+    // A root typed from the top of the file system.
+    cancel_ = true;
+    ClearList();
+    RootDir->setEditText("/");
+    RootDir->setFocus();
+    RootDir->lineEdit()->end(false);
+    return true;
+  }
+  if (text == ";") return true;  // no drives to list here
+  typed_ += QStringToAnsi(text);
+  KeepEntriesStartingWith(typed_);
+  FillList(SiteFileList.entries);
+  if (SiteFileList.selected >= 0) SelectEntry(SiteFileList.selected);
+  return true;
+}
+
+void TOpenForm::DelRenClick(bool rename) {
+  const std::string path = SelectedEntryPath();
+  if (path.empty()) return;
+  bool done = false;
+  RunGuarded([&] { done = quorrel::DelRenClick(rename, TDelRenSource::OpenForm, path); });
+  if (done) ListClick();
 }
 
 void TOpenForm::PaintMask() {

@@ -15,6 +15,8 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
+class QPoint;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -81,6 +83,13 @@ class TOpenForm : public QDialog, public TOpenFormHost, public TScanObserver {
   void CancelBtnClick();
   void SubDirsClick();
   void UploadClick();
+  // Deletes or renames the selected entry's file (F2, Del, the list's pop-up menu).
+  void DelRenClick(bool rename);
+  // A printable key extends the typed beginning the list keeps; Backspace lists
+  // afresh. True when the key was taken.
+  bool TypeInList(const QKeyEvent& key);
+  // The hint of the entry under the mouse: its path, date and size.
+  void ListMouseMove(const QPoint& at);
   void PaintMask();
   void PaintCounter(bool green);
 
@@ -88,6 +97,8 @@ class TOpenForm : public QDialog, public TOpenFormHost, public TScanObserver {
   bool cancel_ = false;
   bool webAddressUsedLast_ = false;
   bool filling_ = false;
+  std::string typed_;    // the beginning typed in the list
+  int hintRow_ = -1;     // the entry the mouse was last over
   int lastKey_ = 0;      // the last key pressed in the root box
   QElapsedTimer shown_;  // since the screen last followed the scan
 };
