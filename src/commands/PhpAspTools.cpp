@@ -25,6 +25,7 @@
 #include "shell/ShellState.h"
 #include "shell/StatusBar.h"
 #include "shell/TextFiles.h"
+#include "sitebuild/AspToPhp.h"
 
 namespace quorrel {
 
@@ -37,6 +38,7 @@ constexpr char kPhpErrorLog[] = "PHP_errors.log";
 constexpr char kCurliesFile[] = "Quorrel.rtf";
 constexpr char kPhpInfoPage[] = "PHPInfo.php";
 constexpr char kPhpInfoCopy[] = "PHPInfo.htm";
+constexpr char kAspToPhpLog[] = "AspToPhp.log";
 constexpr int kHttpOk = 200;
 // The braces shown bold, red on yellow (the RTF model's 0xRRGGBB).
 constexpr int32_t kBraceRed = 0xFF0000;
@@ -213,6 +215,18 @@ void ShowCurliesClick() {
   CurrentEditor->SetModified(false);
 }
 
+void AspToPhpClick() {
+  if (!CurrentEditor) return;
+  const TAspToPhp converted = ConvertAspToPhp(CurrentText);
+  const std::string log = TempFolder() + kAspToPhpLog;
+  if (converted.logOnly) ShowWorkText(log, converted.log);
+  if (!converted.stopped.empty()) ShowErrorAndAbort(converted.stopped);
+  std::string name = ChangeFileExt(ExtractFileName(CurrentFileName), ".php");
+  if (name == ".php") name = "Converted.php";
+  ShowWorkText(TempFolder() + name, converted.php);
+  ShowWorkText(log, converted.log);
+}
+
 void InstallPhpAspCommands() {
   TMenuModel& menu = MainMenu();
   menu.SetHandler("EditPhpIni", [](const TMenuItem&) { EditPhpIniClick(); });
@@ -220,6 +234,7 @@ void InstallPhpAspCommands() {
   menu.SetHandler("PhpInfo", [](const TMenuItem&) { PhpInfoClick(); });
   menu.SetHandler("IisLog", [](const TMenuItem&) { IisLogClick(); });
   menu.SetHandler("ShowCurlies", [](const TMenuItem&) { ShowCurliesClick(); });
+  menu.SetHandler("AspToPhp", [](const TMenuItem&) { AspToPhpClick(); });
   // Ticking the option re-indents the current file at once.
   menu.SetHandler("IndentPHP", [](const TMenuItem& item) {
     AnyCheck(item);

@@ -26,6 +26,9 @@ void PhpErrorLogClick();
 void PhpInfoClick();
 void IisLogClick();
 void ShowCurliesClick();
+// ASP to PHP: the current Classic ASP page converted; the PHP (the page's name
+// with ".php") and the log of the conversion are opened from the work folder.
+void AspToPhpClick();
 
 // Gives the PHP/ASP menu's items their commands.
 void InstallPhpAspCommands();

@@ -13,11 +13,13 @@
 
 #include "commands/HelpMenuCommands.h"
 #include "commands/LocalPhpServer.h"
+#include "commands/OpenDocs.h"
 #include "commands/PhpAspTools.h"
 #include "platform/IniFile.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "platform/UserDialogs.h"
+#include "shell/Documents.h"
 #include "shell/MenuModel.h"
 #include "shell/MyRich.h"
 #include "shell/Settings.h"
@@ -177,6 +179,37 @@ TEST_F(PhpAspToolsTest, ShowCurliesMarksEveryBraceOfRealJqueryQuickly) {
   EXPECT_EQ(wrong, 0);
   RecordProperty("ShowCurliesMs", static_cast<int>(ms));
   std::cout << "Show curlies on jquery.js (" << braces << " braces): " << ms << " ms\n";
+}
+
+TEST_F(PhpAspToolsTest, AspToPhpOpensThePhpAndItsLogFromTheMenu) {
+  OpenFile("shop.asp",
+           "<%@ Language=VBScript %>\r\n<%\r\nitems = Request.Form(\"n\")\r\n"
+           "If items = 0 Then\r\n  Response.Redirect \"empty.asp\"\r\nEnd If\r\n%>\r\n"
+           "<p><%= items %> items</p>\r\n");
+  const int tabs = form->PC()->count();
+  Trigger("AspToPhp");
+  ASSERT_EQ(form->PC()->count(), tabs + 2);
+  EXPECT_EQ(TabPath(tabs), TempFolder() + "shop.php");
+  EXPECT_EQ(CurrentFileName, TempFolder() + "AspToPhp.log");
+  EXPECT_NE(CurrentText.find("Warning: You need a function called FQ"), std::string::npos);
+  EXPECT_NE(CurrentText.find("8: <p><%= items %> items</p>"), std::string::npos) << CurrentText;
+  std::ifstream php(TempFolder() + "shop.php", std::ios::binary);
+  const std::string converted((std::istreambuf_iterator<char>(php)),
+                              std::istreambuf_iterator<char>());
+  EXPECT_NE(converted.find("If ($items == 0) {\r\n  Header(\"Location: empty.php\"); Die;"),
+            std::string::npos)
+      << converted;
+  EXPECT_NE(converted.find("<p><?= $items ?> items</p>"), std::string::npos);
+
+  // A missing "then": the message, and no new document.
+  std::ofstream(site + "broken.asp", std::ios::binary) << "<%\r\nIf a = 1\r\n%>\r\n";
+  OpenThis(site + "broken.asp");
+  ASSERT_EQ(CurrentFileName, site + "broken.asp");
+  const int before = form->PC()->count();
+  EXPECT_FALSE(MainMenu().Click("AspToPhp"));
+  EXPECT_EQ(form->PC()->count(), before);
+  ASSERT_FALSE(test::Dialogs().Texts().empty());
+  EXPECT_EQ(test::Dialogs().Texts().back(), "\"then\" missing in line 2\rIf a = 1");
 }
 
 }  // namespace
