@@ -44,6 +44,7 @@
 #include "ui/sitebuild/LinkTextMetrics.h"
 #include "ui/sitebuild/MenuForm.h"
 #include "ui/sitebuild/SlideForm.h"
+#include "ui/sitebuild/TabForm.h"
 #include "ui/sitebuild/UpForm.h"
 #include "ui/spell/SpellerDialog2.h"
 
@@ -124,6 +125,7 @@ int RunProgram(QApplication& app) {
   InstallUwForm();
   InstallTelForm();
   InstallExtForm();
+  InstallTabForm();
 
   // The start-up runs as the main window is first activated, inside the message loop.
   QTimer::singleShot(0, webForm, [webForm] {

@@ -1,0 +1,84 @@
+#include "commands/UpdateTable.h"
+
+#include <utility>
+
+#include "commands/TableGridSave.h"
+#include "commands/ValidateCurrentFile.h"
+#include "shell/CommandNames.h"
+#include "shell/Document.h"
+#include "shell/Documents.h"
+#include "shell/FastStrings.h"
+#include "shell/MenuModel.h"
+#include "shell/MyRich.h"
+#include "shell/ShellState.h"
+#include "sitebuild/TableInPage.h"
+
+namespace quorrel {
+
+namespace {
+
+std::function<void(TTableSession&)>& TableForm() {
+  static std::function<void(TTableSession&)> form;
+  return form;
+}
+
+void ReadGrid(TTableSession& session) {
+  session.grid = GenGrid(CurrentText, session.tableStart, session.tableEnd);
+}
+
+}  // namespace
+
+void SetTableForm(std::function<void(TTableSession& session)> show) {
+  TableForm() = std::move(show);
+  if (TableForm()) {
+    MainMenu().SetHandler(UpdateTableCommand, [](const TMenuItem&) { UpTableClick(); });
+  } else {
+    MainMenu().SetHandler(UpdateTableCommand, nullptr);
+  }
+}
+
+void UpTableClick() {
+  TMyRich* editor = CurrentEditor;
+  if (!TableForm() || !editor) return;
+  CurrentCommand = UpdateTableCommand;
+  if (DocModified) ValidateCurrentFile(ValidateCommand);
+  GetEditorText();
+  TTableSession session;
+  session.caption = "Updating table in " + CurrentFileName;
+  bool marked = false;
+  session.tableStart =
+      FindTableToEdit(CurrentText, TextOffsetOf(editor->SelStart()), CurrentFileName, marked);
+  if (marked) {
+    const bool modified = editor->Modified();
+    editor->SetText(CurrentText);
+    TakeTextGiven(CurrentText);
+    editor->SetModified(modified);
+  }
+  ReadGrid(session);
+  TableForm()(session);
+}
+
+bool TableSaveClick(TTableSession& session) {
+  if (!SaveGridIntoPage(session.grid, session.tableStart, session.tableEnd)) return false;
+  // The validator may have laid the page out anew: the table is the one at the
+  // same place.
+  session.tableStart = TableStartAt(CurrentText, session.tableStart);
+  ReadGrid(session);
+  return true;
+}
+
+int GridCellColour(bool headerRow, const std::string& extra) {
+  static const std::pair<const char*, int> kClasses[] = {
+      {"Class=C_Mixed", 0xFEBEBC},    {"Class=C_English", 0x89FFB9},
+      {"Class=C_American", 0xD8B0FF}, {"Class=C_International", 0xA6C0FF},
+      {"Class=C_Music", 0xFFFFAE},    {"Class=C_Scottish", 0x8CFFFF},
+      {"Class=C_Other", 0xDAB8C8},
+  };
+  int colour = headerRow ? 0xFFFF00 : 0xFFFFCE;
+  for (const auto& [name, rgb] : kClasses) {
+    if (ContainsNoCase(extra, name)) colour = rgb;
+  }
+  return colour;
+}
+
+}  // namespace quorrel
