@@ -196,15 +196,12 @@ void ClipNameClick(const std::optional<std::vector<std::string>>& node) {
   ShowMsg(text + "\rcopied to clipboard.");
 }
 
-void CompareWithServer(const std::string& localPath) {
-  const std::string copy = TempFolder() + ExtractFileName(localPath);
-  if (!DownloadFile(localPath, copy)) return;
-  RunExamDiff(localPath, copy);
-}
-
 void CompareClick() {
+  // The window is connected already: the row's server copy is fetched as it stands.
   const std::string local = RowLocalPath(FirstSelectedRow());
-  if (!local.empty()) CompareWithServer(local);
+  if (local.empty()) return;
+  const std::string copy = TempFolder() + ExtractFileName(local);
+  if (DownloadFile(local, copy)) RunExamDiff(local, copy);
 }
 
 std::string EditTarget(const std::string& command, size_t row) {

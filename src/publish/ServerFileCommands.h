@@ -40,10 +40,8 @@ bool NewDirClick(const std::optional<std::vector<std::string>>& node);
 // text deleted from the server. Returns how many.
 int DelSetClick();
 
-// CompareWithServer: the server copy of a local file fetched into the work folder
-// under its own name, then both shown in the compare program.
-void CompareWithServer(const std::string& localPath);
-// TServForm.CompareClick: CompareWithServer on the first selected row.
+// TServForm.CompareClick: the server copy of the first selected row's file fetched
+// into the work folder under its own name, then both shown in the compare program.
 void CompareClick();
 
 // What Edit / Run, Play in browser and Run on server (by component name) open for

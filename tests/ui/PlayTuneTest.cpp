@@ -24,6 +24,7 @@
 #include "music/MidiEditor.h"
 #include "music/MyPlayer.h"
 #include "music/PlayerBar.h"
+#include "music/PlayTunes.h"
 #include "music/PlayerSections.h"
 #include "platform/IniFile.h"
 #include "platform/MciSynth.h"
