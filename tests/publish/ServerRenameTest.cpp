@@ -53,7 +53,9 @@ TEST_F(ServerRenameTest, EachSideIsRenamedOnlyWhereTheItemIs) {
     EXPECT_EQ(fs::exists(server.Root() + web + "new.htm"), c.serverNew);
     EXPECT_EQ(fs::exists(server.Root() + web + "old.htm"), c.onServerFile && !c.serverNew);
     EXPECT_EQ(fs::exists(site_ + web + "new.htm"), c.localNew);
-    if (c.localNew) EXPECT_EQ(ReadFile(site_ + web + "new.htm"), "local");
+    if (c.localNew) {
+      EXPECT_EQ(ReadFile(site_ + web + "new.htm"), "local");
+    }
     if (*c.message) {
       ASSERT_GT(Dialogs().Calls().size(), before);
       EXPECT_NE(Dialogs().Last().text.find(c.message), std::string::npos);
