@@ -51,20 +51,35 @@ void SetDesktop(TDesktop* desktop) {
   installed = desktop;
 }
 
-bool ShowInFileManagerDefault(const std::string& path) {
-  // The freedesktop.org file manager interface shows a file selected in its folder.
-  // A network address ("smb://host/share/...") is shown as it stands.
+std::vector<std::string> FileManagerBusArguments(const std::string& method,
+                                                 const std::string& path) {
+  // A network address ("smb://host/share/...") is passed as it stands.
   const bool address = path.find("://") != std::string::npos;
   const QUrl target =
       address ? QUrl(AnsiToQString(path)) : QUrl::fromLocalFile(AnsiToQString(path));
-  QString url = QString::fromUtf8(target.toEncoded());
-  url.replace(',', "%2C");  // the bus tool separates array items by commas
+  std::string url = target.toEncoded().toStdString();
+  // The bus tool separates array items by commas.
+  for (size_t at = url.find(','); at != std::string::npos; at = url.find(',', at))
+    url.replace(at, 1, "%2C");
+  return {"--session",
+          "--print-reply",
+          "--reply-timeout=" + std::to_string(kFileManagerReplyMs),
+          "--dest=org.freedesktop.FileManager1",
+          "/org/freedesktop/FileManager1",
+          "org.freedesktop.FileManager1." + method,
+          "array:string:" + url,
+          "string:"};
+}
+
+namespace {
+
+// Calls a FileManager1 method; true when the file manager answered.
+bool CallFileManager(const std::string& method, const std::string& path) {
+  QStringList arguments;
+  for (const std::string& argument : FileManagerBusArguments(method, path))
+    arguments << QString::fromStdString(argument);
   QProcess bus;
-  bus.start(
-      "dbus-send",
-      {"--session", "--print-reply", "--reply-timeout=" + QString::number(kFileManagerReplyMs),
-       "--dest=org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-       "org.freedesktop.FileManager1.ShowItems", "array:string:" + url, "string:"});
+  bus.start("dbus-send", arguments);
   if (bus.waitForFinished(kFileManagerReplyMs + 1000) && bus.exitStatus() == QProcess::NormalExit &&
       bus.exitCode() == 0) {
     return true;
@@ -73,7 +88,20 @@ bool ShowInFileManagerDefault(const std::string& path) {
     bus.kill();
     bus.waitForFinished(1000);
   }
+  return false;
+}
+
+}  // namespace
+
+bool ShowInFileManagerDefault(const std::string& path) {
+  // ShowItems shows the file selected in its folder.
+  if (CallFileManager("ShowItems", path)) return true;
   return ShellOpen(ExtractFilePath(path));
+}
+
+bool ShowFolderInFileManagerDefault(const std::string& folder) {
+  if (CallFileManager("ShowFolders", folder)) return true;
+  return ShellOpen(folder);
 }
 
 void ResetDesktop() {

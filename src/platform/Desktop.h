@@ -3,8 +3,11 @@
 // text, the printer set-up and the file manager. The ui installs the desktop at
 // start-up; tests install their own. Texts and paths are Windows-1252 bytes.
 #include <string>
+#include <vector>
 
 namespace quorrel {
+
+bool ShowFolderInFileManagerDefault(const std::string& folder);
 
 class TDesktop {
  public:
@@ -29,6 +32,11 @@ class TDesktop {
   // also be a network address ("smb://host/share/file"). False when no file
   // manager could be started.
   virtual bool ShowInFileManager(const std::string& path) = 0;
+  // Opens the file manager on a folder's contents. False when neither the file
+  // manager nor the default program could be started.
+  virtual bool ShowFolderInFileManager(const std::string& folder) {
+    return ShowFolderInFileManagerDefault(folder);
+  }
 };
 
 // The installed desktop. Without one: a clipboard of the program's own, no
@@ -37,8 +45,14 @@ class TDesktop {
 TDesktop& Desktop();
 void SetDesktop(TDesktop* desktop);
 
-// The file manager as the default desktop reaches it.
+// The file manager as the default desktop reaches it: through the session bus's
+// freedesktop.org FileManager1 interface, else the folder opened with the default
+// program.
 bool ShowInFileManagerDefault(const std::string& path);
+// The arguments of the bus tool (dbus-send) for a FileManager1 method ("ShowItems",
+// "ShowFolders") on one path or network address.
+std::vector<std::string> FileManagerBusArguments(const std::string& method,
+                                                 const std::string& path);
 
 // Back to the default desktop with an empty clipboard.
 void ResetDesktop();

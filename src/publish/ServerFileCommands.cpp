@@ -232,7 +232,7 @@ void EditClick(const std::string& command) {
 
 void ExploreClick(const std::optional<std::vector<std::string>>& node) {
   TreeCurDir(node);
-  ShellOpen(SiteFolder + ToLocalPath(TreeFolder));
+  Desktop().ShowFolderInFileManager(SiteFolder + ToLocalPath(TreeFolder));
 }
 
 }  // namespace quorrel

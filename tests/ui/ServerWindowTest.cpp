@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "commands/CompositionRoot.h"
 #include "platform/CodePage.h"
@@ -40,6 +42,7 @@
 #include "publish/ServerListing.h"
 #include "publish/SiteDetails.h"
 #include "publish/UpDown.h"
+#include "publish/UploadFrom.h"
 #include "shell/Backups.h"
 #include "shell/Documents.h"
 #include "shell/Hooks.h"
@@ -418,9 +421,30 @@ TEST_F(ServerWindowTest, DeleteFromThePopupMenuRemovesTwoRowsOnBothSides) {
   EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
 }
 
+// A session bus that cannot be reached, for as long as it lives.
+class NoSessionBus {
+ public:
+  NoSessionBus() {
+    if (const char* bus = getenv("DBUS_SESSION_BUS_ADDRESS")) saved_ = bus;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+  }
+  ~NoSessionBus() {
+    if (saved_) {
+      setenv("DBUS_SESSION_BUS_ADDRESS", saved_->c_str(), 1);
+    } else {
+      unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
 // Edit / Run, Run on server and Explore folder from the pop-up menu hand their
-// targets to the desktop's opener; a double click on a row is Edit / Run.
+// targets to the desktop's opener (Explore when no file manager answers on the
+// session bus); a double click on a row is Edit / Run.
 TEST_F(ServerWindowTest, EditRunRunOnServerAndExploreOpenTheirTargets) {
+  const NoSessionBus noBus;
   test::FtpServer server;
   ASSERT_TRUE(server.Running()) << server.Problem();
   MakeSite(server);
@@ -849,6 +873,141 @@ TEST_F(ServerWindowTest, TheWindowKeepsTheBrowsersPartOfTheActivation) {
   now.focusBrowser();
   EXPECT_EQ(focused, 1);
   EXPECT_FALSE(now.serverWindowActive()) << "not shown";
+}
+
+}  // namespace
+}  // namespace quorrel
+
+namespace quorrel {
+namespace {
+
+// The name editor open in a view of the window, or nullptr.
+QLineEdit* NameEditor(QTreeWidget* view) {
+  // A closed editor goes from the event loop: finished off first.
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return view->viewport()->findChild<QLineEdit*>();
+}
+
+void PressOn(QWidget* widget, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+}
+
+// F2 edits the selected row's name in place: Esc leaves everything as it was,
+// Return renames the row on both sides; Rename from the pop-up menu on a row only
+// on the server renames the server's file and makes no local one.
+TEST_F(ServerWindowTest, F2AndRenameEditARowsNameAndRenameItOnItsSides) {
+  test::FtpServer server;
+  OpenOnline(server, [&] {
+    ChooseFolder("public_html");
+    QTreeWidgetItem* row = Row(servForm_->ListView, "index.htm");
+    ASSERT_NE(row, nullptr);
+    Click(servForm_->ListView->viewport(), servForm_->ListView->visualItemRect(row).center());
+    SelectRows({"index.htm"});
+
+    PressOn(servForm_, Qt::Key_F2);
+    QLineEdit* editor = NameEditor(servForm_->ListView);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(servForm_->Editing());
+    editor->setText("gone.htm");
+    PressOn(editor, Qt::Key_Escape);
+    EXPECT_FALSE(servForm_->Editing());
+    EXPECT_TRUE(servForm_->isVisible()) << "Esc ends the edit, not the window";
+    EXPECT_TRUE(fs::exists(server.Root() + "public_html/index.htm"));
+    EXPECT_TRUE(fs::exists(site_ + "public_html/index.htm"));
+
+    PressOn(servForm_, Qt::Key_F2);
+    editor = NameEditor(servForm_->ListView);
+    ASSERT_NE(editor, nullptr);
+    editor->setText("home.htm");
+    PressOn(editor, Qt::Key_Return);
+    // The editor hands its text over from the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(site_ + "public_html/home.htm"); }, 2000));
+    EXPECT_TRUE(fs::exists(server.Root() + "public_html/home.htm"));
+    EXPECT_TRUE(fs::exists(site_ + "public_html/home.htm"));
+    EXPECT_FALSE(fs::exists(site_ + "public_html/index.htm"));
+    EXPECT_EQ(Rows(servForm_->ListView).count("home.htm"), 1u);
+
+    SelectRows({"new.htm"});
+    PopupOverRow("new.htm");
+    servForm_->RenameItem->trigger();
+    servForm_->Popup->hide();
+    editor = NameEditor(servForm_->ListView);
+    ASSERT_NE(editor, nullptr);
+    editor->setText("fresh.htm");
+    PressOn(editor, Qt::Key_Return);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return fs::exists(server.Root() + "public_html/fresh.htm"); }, 2000));
+    EXPECT_TRUE(fs::exists(server.Root() + "public_html/fresh.htm"));
+    EXPECT_FALSE(fs::exists(server.Root() + "public_html/new.htm"));
+    EXPECT_FALSE(fs::exists(site_ + "public_html/fresh.htm"));
+  });
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
+// Upload from sends a file from outside the site under the name given (its
+// extension added) and fetches it back, so both sides hold it with one date.
+TEST_F(ServerWindowTest, UploadFromSendsAnyFileUnderANewNameAndFetchesItBack) {
+  test::FtpServer server;
+  const std::string outside = test::TestHome() + "upload-from/picture.dat";
+  fs::remove_all(test::TestHome() + "upload-from");
+  test::WriteFile(outside, "bytes of the picture");
+  ResetUploadFrom();
+  OpenOnline(server, [&] {
+    ChooseFolder("public_html");
+    SelectRows({"index.htm"});
+    PopupOverRow("index.htm");
+    Dialogs().AnswerPath(outside);
+    Dialogs().AnswerText("copy");
+    servForm_->UpFrom->trigger();
+    servForm_->Popup->hide();
+    const std::string onServer = server.Root() + "public_html/copy.dat";
+    const std::string local = site_ + "public_html/copy.dat";
+    ASSERT_TRUE(fs::exists(onServer));
+    ASSERT_TRUE(fs::exists(local));
+    EXPECT_EQ(test::ReadFile(onServer), "bytes of the picture");
+    EXPECT_EQ(test::ReadFile(local), "bytes of the picture");
+    struct stat a {
+    }, b{};
+    ASSERT_EQ(stat(onServer.c_str(), &a), 0);
+    ASSERT_EQ(stat(local.c_str(), &b), 0);
+    EXPECT_EQ(a.st_mtime, b.st_mtime) << "the local copy has the server's date";
+    EXPECT_EQ(Rows(servForm_->ListView)["copy.dat"], SameDateIcon);
+    EXPECT_EQ(Dialogs().PathCalls().back().call.title, "Local file to be uploaded");
+  });
+  EXPECT_EQ(Dialogs().UnusedAnswers(), 0u);
+}
+
+// During On-line validate all Esc stops the run after its file while "Stop after
+// this one" shows, and closes the window once it does not.
+TEST_F(ServerWindowTest, EscDuringValidateAllStopsAfterThisOneThenCloses) {
+  test::FtpServer server;
+  OpenOnline(server, [&] {
+    BulkRunMode = 'V';
+    ServerList.stopButton = true;
+    servForm_->RowsChanged();
+    ASSERT_TRUE(servForm_->StopBtn->isVisible());
+    PressOn(servForm_, Qt::Key_Escape);
+    EXPECT_TRUE(StopAfterThis);
+    EXPECT_TRUE(servForm_->isVisible());
+    EXPECT_FALSE(servForm_->StopBtn->isVisible());
+    PressOn(servForm_, Qt::Key_Escape);
+    EXPECT_FALSE(servForm_->isVisible());
+  });
+  BulkRunMode = ' ';
+  StopAfterThis = false;
+}
+
+// Rename on the tree without a chosen folder says so.
+TEST_F(ServerWindowTest, RenameOnTheTreeWithoutAFolderSaysSo) {
+  test::FtpServer server;
+  OpenOnline(server, [&] {
+    ChooseFolder("public_html");
+    servForm_->Tree->setCurrentItem(nullptr);
+    PressOn(servForm_, Qt::Key_F2);
+    EXPECT_NE(Dialogs().Last().text.find("No current local folder"), std::string::npos);
+    EXPECT_FALSE(servForm_->Editing());
+  });
 }
 
 }  // namespace

@@ -22,11 +22,14 @@
 #include "publish/Connection.h"
 #include "publish/FtpErrors.h"
 #include "publish/Optimise.h"
+#include "publish/ServerDates.h"
 #include "publish/ServerDelete.h"
 #include "publish/ServerFileCommands.h"
 #include "publish/ServerLists.h"
+#include "publish/ServerRename.h"
 #include "publish/ServerWindow.h"
 #include "publish/UpDown.h"
+#include "publish/UploadFrom.h"
 #include "shell/Commands.h"
 #include "shell/Hooks.h"
 #include "shell/MainWindow.h"
@@ -168,6 +171,14 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
   Download = AddTransferItem("Download", ServerDownloadCommand);
   DownloadTo = AddTransferItem("Download to", DownloadToCommand);
   Unarchive = AddTransferItem("Unarchive", UnarchiveCommand);
+  UpFrom = Popup->addAction("Upload from");
+  UpFrom->setObjectName(UpFromCommand);
+  connect(UpFrom, &QAction::triggered, this, [this] {
+    SelectionToRows();
+    bool sent = false;
+    RunCommand(UpFromCommand, [&sent] { sent = UpFromClick(); });
+    if (sent) RefreshClick(true);
+  });
   Popup->addSeparator();
   Delete = Popup->addAction("Delete");
   Delete->setObjectName(ServerDeleteCommand);
@@ -175,6 +186,9 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
   Restore = Popup->addAction("Restore");
   Restore->setObjectName(RestoreCommand);
   connect(Restore, &QAction::triggered, this, [this] { RestoreClick(); });
+  RenameItem = Popup->addAction("Rename");
+  RenameItem->setObjectName(RenameCommand);
+  connect(RenameItem, &QAction::triggered, this, [this] { RenameClick(); });
   SelectMenu = Popup->addMenu("Select");
   SelectMenu->setObjectName("Select");
   for (size_t i = 0; i < kLegends.size(); ++i) {
@@ -258,6 +272,8 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
           [this](QTreeWidgetItem*, int) { RowCommand(EditRunCommand); });
   Tree->viewport()->installEventFilter(this);
   ListView->viewport()->installEventFilter(this);
+  ConnectNameEdits(Tree);
+  ConnectNameEdits(ListView);
   connect(Tree, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* item, int) { TreeNodeClicked(item); });
   connect(Tree, &QWidget::customContextMenuRequested, this,
@@ -477,8 +493,20 @@ void TServForm::keyPressEvent(QKeyEvent* event) {
       ShowHelpContext(ServerFilesHelp);
       return;
     case Qt::Key_Delete:
-      DeleteClick();
+      if (!Editing()) DeleteClick();
       return;
+    case Qt::Key_F2:
+      RenameClick();
+      return;
+    case Qt::Key_Escape:
+      // An edit's own Esc cancels it; during On-line validate all Esc stops the
+      // run after its file when it can, else closes the window.
+      if (Editing() || editJustClosed_) return;
+      if (BulkRunMode == 'V' && StopBtn->isVisible()) {
+        StopBtn->click();
+        return;
+      }
+      break;
     case Qt::Key_Up:
     case Qt::Key_Down:
       if (!ctrl) break;

@@ -50,8 +50,10 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   QAction* Download;
   QAction* DownloadTo;
   QAction* Unarchive;
+  QAction* UpFrom;
   QAction* Delete;
   QAction* Restore;
+  QAction* RenameItem;
   QMenu* SelectMenu;
   QAction* Optimise;
   QAction* Filter;
@@ -107,6 +109,11 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   void DeleteClick();
   void DelSetClick();
   void ClipNameClick();
+  // Rename (F2): the tree's folder or the first selected row edited in place; the
+  // end of the edit renames it on the server and locally, Esc cancels it.
+  void RenameClick();
+  // Whether a name is being edited in the tree or the list.
+  bool Editing() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -115,6 +122,17 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
 
  private:
   TTransferGaugeWidget* gauge_;
+  // The item whose name is being edited, and what it was before the edit.
+  QTreeWidgetItem* editing_ = nullptr;
+  std::string editFolder_;
+  std::string editName_;
+  bool editOnServer_ = false;
+  // Set while the key that closed an editor is still on its way to the window.
+  bool editJustClosed_ = false;
+
+  // The end of a name edit, with the name the editor holds.
+  void NameEdited(QTreeWidgetItem* item);
+  void ConnectNameEdits(QTreeWidget* view);
 
   void FillTree();
   void FillRows();
