@@ -69,7 +69,6 @@
 #include "shell/RtfView.h"
 #include "shell/Settings.h"
 #include "validate/HtmlPageSteps.h"
-#include "validate/SiteCss.h"
 
 namespace quorrel {
 
@@ -81,7 +80,6 @@ void InstallHooks() {
   });
   ServerComparisonHook.Set([] { ServerComparisonOfTab(); });
   ImageServerCopyHook.Set([](const std::string& path) { CompareImageWithServer(path); });
-  CheckSelectorListHook.Set([](const std::string& sheets) { return CheckSelectorList(sheets); });
   ActivateHook.Set([] { MyActivate(); });
   ValidateHook.Set([](const std::string& sender) { ValidateClick(sender); });
   ValidateDocumentHook.Set([](const std::string& sender) { ValidateCurrentFile(sender); });

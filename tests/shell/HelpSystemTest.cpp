@@ -615,6 +615,10 @@ TEST(HelpPagesTest, EachValidatorsHelpContextOpensThePageOfItsMessage) {
       {20790, "The following names are referenced only once,", "Names referenced only once"},
       {100750, "Missing semicolon, or \"&\" should be \"&amp;\" in ...", "Check \"&amp;amp;\""},
       {101540, "The CSS selector .big is also defined as .Big.", "Sensible CSS"},
+      {20762, "No Href or Name in ... Insert Href=\"#\"?", "A tag without a link"},
+      {31550, "Error - Width specified in HTML will be overridden by CSS.",
+       "Image sizes in the tag"},
+      {100620, "... is in EXIF format.  Click [Help] for more explanation.", "Image file formats"},
   };
   HelpContextScan scan;
   QDirIterator it(QString::fromStdString(SourceFolder()), {"*.h", "*.cpp"}, QDir::Files,

@@ -25,6 +25,7 @@
 #include "music/MyPlayer.h"
 #include "music/PlayerBar.h"
 #include "music/PlayTunes.h"
+#include "music/ScoreCommands.h"
 #include "music/PlayerSections.h"
 #include "platform/IniFile.h"
 #include "platform/MciSynth.h"
@@ -230,6 +231,8 @@ TEST_F(PlayTuneTest, PlaySelectedVoicesFromItsItemPlaysTheVoicesTicked) {
   OpenThis(tune);
   ASSERT_NE(CurrentEditor, nullptr);
   ASSERT_TRUE(IsAbc);
+  InstallScoreCommands();  // as the program's start-up does
+  InstallPartsForm();
   SetAbcOption("PlayPiano", true);
   ChosenVoices.clear();
   bool offered = false;

@@ -303,7 +303,8 @@ TEST_F(HtmlRealPagesTest, DoxygenReferencesFindTheirNames) {
   const std::string jack = SiteTestFolder() + "jack/";
   std::filesystem::remove_all(jack);
   ASSERT_TRUE(Installed("/usr/share/doc/libjack-dev/HTML", "libjack-dev"));
-  std::filesystem::copy("/usr/share/doc/libjack-dev/HTML", jack);
+  CopyWithImages("/usr/share/doc/libjack-dev/HTML", jack,
+                 {"doxygen.svg", "search/close.svg", "search/mag_sel.svg"});
   std::ofstream(jack + "tabs.css") << "div.tabs { }\n";
   int checked = 0;
   std::vector<std::string> refused;
