@@ -11,19 +11,10 @@
 #include "platform/UserDialogs.h"
 #include "sitebuild/TabUnit.h"
 #include "sitebuild/TableInPage.h"
-
-namespace {
-
-// Every box is answered OK, as a user clicking through.
-class OkDialogs : public quorrel::TUserDialogs {
- public:
-  int ShowBox(const quorrel::DialogCall&) override { return 1; }
-};
-
-}  // namespace
+#include "fuzz/OkDialogs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static OkDialogs dialogs;
+  static quorrel::fuzz::OkDialogs dialogs;
   quorrel::SetUserDialogs(&dialogs);
   quorrel::ResetRegisteredState();
   if (size == 0) return 0;
