@@ -45,12 +45,7 @@ class ConnectionChecksTest : public test::ConnectionTestBase {
     // Dates in the texts below are UTC.
     ConnectionTestBase::SetUp();
     ASSERT_TRUE(server_.Running()) << server_.Problem();
-    site_ =
-        test::TestHome() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-    std::filesystem::create_directories(site_);
-    SiteFolder = site_;
-    SiteWebRoot = "public_html";
-    WebRootPath = "public_html/";
+    site_ = UseTestSite();
     SettingsIni = std::make_unique<TIniFile>(site_ + "Quorrel.Ini");
     UseServer(server_.Port());
   }

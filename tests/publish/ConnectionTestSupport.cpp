@@ -14,9 +14,12 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "publish/SiteDetails.h"
 #include "shell/ShellState.h"
+#include "shell/SiteState.h"
+#include "support/TestEnvironment.h"
 
 namespace quorrel::test {
 
@@ -39,6 +42,16 @@ void EndConnections() {
 }
 
 // ---- ConnectionTestBase ----------------------------------------------------------------
+
+std::string ConnectionTestBase::UseTestSite() {
+  const std::string site =
+      TestHome() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+  std::filesystem::create_directories(site);
+  SiteFolder = site;
+  SiteWebRoot = "public_html";
+  WebRootPath = "public_html/";
+  return site;
+}
 
 void ConnectionTestBase::SetUp() {
   const char* connected = std::getenv(ConnectedStateVariable);

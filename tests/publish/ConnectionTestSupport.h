@@ -101,6 +101,9 @@ class ConnectionTestBase : public ::testing::Test {
   // Points the server details at a loopback server; the site has details.
   static void UseServer(uint16_t port, const std::string& user = "user",
                         const std::string& password = "secret", const std::string& startDir = "");
+  // A site folder named after the running test, its web root "public_html", made
+  // the current site; returns the folder with its "/".
+  static std::string UseTestSite();
   // How often the server has been logged in to.
   static int Logins(const FtpServer& server);
   // Sets a file's modification time (seconds since the epoch).

@@ -33,12 +33,7 @@ class LinkOnServerTest : public test::ConnectionTestBase {
   void SetUp() override {
     ConnectionTestBase::SetUp();
     ASSERT_TRUE(server_.Running()) << server_.Problem();
-    site_ =
-        test::TestHome() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-    std::filesystem::create_directories(site_);
-    SiteFolder = site_;
-    SiteWebRoot = "public_html";
-    WebRootPath = "public_html/";
+    site_ = UseTestSite();
     UseServer(server_.Port());
     MainMenu().SetChecked("Unwanted", false);
     MainMenu().SetChecked("CheckUpload", true);
