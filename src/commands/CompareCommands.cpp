@@ -6,6 +6,7 @@
 #include "shell/Backups.h"
 #include "shell/CompareProgram.h"
 #include "shell/DBoxUnit.h"
+#include "shell/Hooks.h"
 #include "shell/MenuModel.h"
 #include "shell/MyRich.h"
 #include "shell/ShellState.h"
@@ -35,6 +36,10 @@ void InstallCompareCommands() {
   for (const char* name : {"Compare", "CompareWith"}) {
     menu.SetHandler(name, [](const TMenuItem& item) { CompareClick(item.name); });
   }
+  // The files of the document's folder against those of another folder.
+  menu.SetHandler("CompareFolder", [](const TMenuItem&) {
+    if (!CurrentFolder.empty()) FoldFormHook();
+  });
 }
 
 }  // namespace quorrel

@@ -24,7 +24,7 @@ namespace {
 // when they hold none.
 constexpr size_t kTitleBytes = 270;
 constexpr size_t kMoreTitleBytes = 540;
-// Larger files are not searched: they count as empty.
+// Larger files are not read, in find or session mode: they count as empty.
 constexpr off_t kLargestSearched = 10'000'000;
 // Unreadable files are reported this many times; after that, once that more are
 // ignored.
@@ -185,7 +185,7 @@ class TScan {
   std::optional<std::string> ReadContent(const std::string& path) {
     struct stat st;
     if (stat(NativePath(path).c_str(), &st) != 0) return std::nullopt;
-    if (request_.find && st.st_size >= kLargestSearched) return std::string();
+    if (st.st_size >= kLargestSearched) return std::string();
     return ReadStart(path, static_cast<size_t>(-1));
   }
 

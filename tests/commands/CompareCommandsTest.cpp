@@ -7,13 +7,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "commands/CompareCommands.h"
 #include "platform/Processes.h"
+#include "publish/FolderCompare.h"
 #include "shell/CompareProgram.h"
 #include "shell/Hooks.h"
 #include "shell/SaveTestKit.h"
 #include "shell/SmallForms.h"
 #include "support/RecordedArguments.h"
+#include "support/TestFiles.h"
 
 namespace quorrel {
 namespace {
@@ -137,11 +141,86 @@ TEST_F(CompareTest, WithoutASettingTheFirstKnownProgramOnThePathIsUsed) {
   setenv("PATH", oldPath.c_str(), 1);
 }
 
-// The folder form is still to come: its item has no command and is greyed.
-TEST_F(CompareTest, CompareFolderWaitsForTheFolderForm) {
-  Open("page.txt", "text\r\n");
-  EXPECT_FALSE(MainMenu().HasHandler("CompareFolder"));
-  EXPECT_FALSE(MainMenu().Click("CompareFolder"));
+// ---- one folder against another ------------------------------------------------
+
+// Each kind of file against its namesake: a button only for files the editor could
+// show, live only where the second copy holds another text.
+TEST_F(CompareTest, FolderButtonsAreLiveOnlyWhereTheSecondCopyDiffers) {
+  const std::string first = site + "this/", second = site + "that/";
+  fs::create_directories(first + "sub folder");
+  fs::create_directories(second);
+  struct Case {
+    const char* name;
+    const char* here;
+    const char* there;  // nullptr: no such file in the second folder
+    bool button;
+    bool enabled;
+  } cases[] = {
+      {"same.htm", "<p>same</p>\r\n", "<p>same</p>\r\n", true, false},
+      // The editor reads either line end as one: the texts are the same.
+      {"line ends.txt", "one\r\ntwo\r\n", "one\ntwo\n", true, false},
+      {"changed.css", "p { color: red }\n", "p { color: blue }\n", true, true},
+      {"longer.js", "a();\n", "a();\nb();\n", true, true},
+      {"new.htm", "<p>only here</p>\n", nullptr, true, false},
+      {"empty.txt", "", "", true, false},
+      {"photo.jpg", "\xFF\xD8\xFF\xE0 one", "\xFF\xD8\xFF\xE0 two", false, false},
+  };
+  for (const Case& c : cases) {
+    test::WriteFile(first + c.name, c.here);
+    if (c.there) test::WriteFile(second + c.name, c.there);
+  }
+  // A folder is no file, whatever its twin in the second folder holds.
+  fs::create_directories(second + "sub folder");
+
+  const std::vector<TFoldButton> buttons = FolderCompareButtons(first, second);
+  std::vector<std::string> names;
+  for (const TFoldButton& b : buttons) names.push_back(b.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"changed.css", "empty.txt", "line ends.txt",
+                                             "longer.js", "new.htm", "same.htm"}))
+      << "in name order, without the picture and the folder";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto found = std::find_if(buttons.begin(), buttons.end(),
+                                    [&](const TFoldButton& b) { return b.name == c.name; });
+    ASSERT_EQ(found != buttons.end(), c.button);
+    if (c.button) EXPECT_EQ(found->enabled, c.enabled);
+  }
+}
+
+// Rows of buttons 95 pixels apart from the left; once the next place has passed
+// 800 pixels, a new row 30 pixels lower.
+TEST_F(CompareTest, FolderButtonsWrapIntoRows) {
+  const std::string first = site + "many/";
+  for (int i = 0; i < 12; ++i) test::WriteFile(first + "f" + std::to_string(10 + i) + ".txt", "x");
+  const std::vector<TFoldButton> buttons = FolderCompareButtons(first, site + "none/");
+  ASSERT_EQ(buttons.size(), 12u);
+  std::vector<std::pair<int, int>> places;
+  for (const TFoldButton& b : buttons) places.push_back({b.left, b.top});
+  EXPECT_EQ(places, (std::vector<std::pair<int, int>>{{12, 50},
+                                                      {107, 50},
+                                                      {202, 50},
+                                                      {297, 50},
+                                                      {392, 50},
+                                                      {487, 50},
+                                                      {582, 50},
+                                                      {677, 50},
+                                                      {772, 50},
+                                                      {12, 80},
+                                                      {107, 80},
+                                                      {202, 80}}));
+  EXPECT_EQ(buttons[0].name, "f10.txt");
+  EXPECT_EQ(buttons[11].name, "f21.txt");
+  EXPECT_TRUE(FolderCompareButtons(site + "none/", first).empty()) << "a folder that is gone";
+}
+
+// The second folder's copy goes first; each path, blanks and all, is one argument.
+TEST_F(CompareTest, AFolderFileIsComparedSecondCopyFirst) {
+  const std::string first = site + "my site/", second = site + "old copy/";
+  test::WriteFile(first + "a page.htm", "new\n");
+  test::WriteFile(second + "a page.htm", "old\n");
+  CompareFolderFile(first, second, "a page.htm");
+  EXPECT_EQ(Arguments(),
+            (std::vector<std::string>{second + "a page.htm", first + "a page.htm"}));
 }
 
 }  // namespace

@@ -428,7 +428,7 @@ TEST_F(MenuWalkTest, ItemsWithoutACommandStayGreyed) {
 TEST_F(MenuWalkTest, ItemsOfCommandsStillToComeAreGreyed) {
   OpenTab(Write("login.php", "<?php echo 1; ?>\r\n"));
   ASSERT_TRUE(MainMenu().Item("Login").visible);
-  for (const char* name : {"CompareFolder", "Login", "DownloadSite"}) {
+  for (const char* name : {"Login", "DownloadSite"}) {
     SCOPED_TRACE(name);
     QAction* action = form_->Action(name);
     ASSERT_NE(action, nullptr);
@@ -592,6 +592,15 @@ class TSources {
     }
   }
 
+  // The slots no source fills.
+  std::vector<std::string> UnfilledSlots() const {
+    std::vector<std::string> slots;
+    for (const std::string& hook : hooks_) {
+      if (!filled_.count(hook)) slots.push_back(hook);
+    }
+    return slots;
+  }
+
   // The text of every call that gives an item its handler.
   std::vector<std::string> Wirings() const {
     std::vector<std::string> found;
@@ -672,10 +681,13 @@ TEST(MenuWalkSourceTest, NoItemRunsAnEmptyBodyOrASlotNothingFills) {
   }
   // The walk sees what it looks for: the wirings the items had before their
   // commands were taken away.
-  EXPECT_FALSE(sources
-                   .DoesNothing("menu.SetHandler(\"CompareFolder\", [](const TMenuItem&) { "
-                                "FoldFormHook(); });")
-                   .empty());
+  for (const std::string& slot : sources.UnfilledSlots()) {
+    EXPECT_FALSE(sources
+                     .DoesNothing("menu.SetHandler(\"Item\", [](const TMenuItem&) { " + slot +
+                                  "(); });")
+                     .empty())
+        << slot;
+  }
   EXPECT_FALSE(sources.DoesNothing("Handle(\"Login\", LoginClick)").empty());
 }
 

@@ -22,6 +22,7 @@
 #include "ui/publish/ArchForm.h"
 #include "ui/publish/ConnectForm.h"
 #include "ui/publish/ExtForm.h"
+#include "ui/publish/FoldForm.h"
 #include "ui/publish/OpenForm.h"
 #include "ui/publish/SDetForm.h"
 #include "ui/publish/ServForm.h"
@@ -123,6 +124,7 @@ int RunProgram(QApplication& app) {
   InstallSlideForm();
   InstallArchForm();
   InstallUwForm();
+  InstallFoldForm();
   InstallTelForm();
   InstallExtForm();
   InstallTabForm();
