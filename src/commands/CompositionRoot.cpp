@@ -10,6 +10,7 @@
 #include "commands/ColourCommands.h"
 #include "commands/CompareCommands.h"
 #include "commands/CountCommands.h"
+#include "commands/RunByType.h"
 #include "commands/ScriptCommands.h"
 #include "commands/EditCommands.h"
 #include "commands/Exit.h"
@@ -166,6 +167,7 @@ void InstallHandlers() {
   InstallColourCommands();
   InstallPrintCommand();
   InstallCompareCommands();
+  InstallRunCommands();
   InstallViewCommands();
   InstallSiteGeneratorCommands();
   InstallPageToolCommands();

@@ -24,6 +24,9 @@ inline constexpr char OnlineValidateAllCommand[] = "OnlineValAll";
 inline constexpr char UploadCommand[] = "Upload";
 inline constexpr char DownloadCommand[] = "Download";
 inline constexpr char BuildAllCommand[] = "BuildAll";
+// Run shows the document in the preview browser, Run external in the outside one.
+inline constexpr char RunCommandName[] = "Run";
+inline constexpr char RunExternalCommand[] = "RunExternal";
 inline constexpr char UpdateMenuCommand[] = "UpMenu";
 inline constexpr char OpenRawCommand[] = "OpenRaw";
 inline constexpr char PlayCommand[] = "Play";

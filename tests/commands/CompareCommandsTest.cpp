@@ -183,7 +183,9 @@ TEST_F(CompareTest, FolderButtonsAreLiveOnlyWhereTheSecondCopyDiffers) {
     const auto found = std::find_if(buttons.begin(), buttons.end(),
                                     [&](const TFoldButton& b) { return b.name == c.name; });
     ASSERT_EQ(found != buttons.end(), c.button);
-    if (c.button) EXPECT_EQ(found->enabled, c.enabled);
+    if (c.button) {
+      EXPECT_EQ(found->enabled, c.enabled);
+    }
   }
 }
 
