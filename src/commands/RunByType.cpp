@@ -120,10 +120,12 @@ std::string PageToShow(const std::string& path) {
 }
 
 // The address in the browser of the command: the preview for Run, else the
-// default one. Without a preview browser, the default browser shows it.
+// default one. Until the browser window is there, the launcher's openers show it.
 void ShowAddress(const std::string& address, bool internal) {
   if (GoBrowserHook) {
     GoBrowserHook(address, internal);
+  } else if (internal) {
+    PreviewOpen(address);
   } else {
     ShellOpen(address);
   }

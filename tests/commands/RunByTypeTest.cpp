@@ -171,10 +171,11 @@ TEST_F(RunTest, APageGoesToThePreviewForRunAndOutsideForRunExternal) {
   const std::string url = "file://" + site + "a%23b%20page.htm";
   EXPECT_EQ(shown, (std::vector<Shown>{{url, true}, {url, false}, {url + "?lang=en", true}}));
 
-  // Without a preview browser the default one shows it.
+  // Without the browser window, the default program shows it.
   GoBrowserHook.Set(nullptr);
   ASSERT_TRUE(MainMenu().Click("Run"));
-  EXPECT_EQ(launched, (std::vector<std::string>{url + "?lang=en"}));
+  ASSERT_TRUE(MainMenu().Click("RunExternal"));
+  EXPECT_EQ(launched, (std::vector<std::string>{url + "?lang=en", url + "?lang=en"}));
   EXPECT_EQ(page, CurrentFileName);
 }
 

@@ -12,6 +12,7 @@
 #include <regex>
 
 #include "commands/StartUp.h"
+#include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "platform/Processes.h"
 #include "platform/RtfParse.h"
@@ -190,6 +191,26 @@ TEST_F(BuildPagesEndToEndTest, UnwritablePageIsReportedNotBuilt) {
   EXPECT_NE(Dialogs().Last().text.find("Cannot write " + site + "gone/one.htm"), std::string::npos)
       << Dialogs().Last().text;
   EXPECT_EQ(Status().find("built"), std::string::npos) << Status();
+}
+
+// Web > Run on a master builds the section at the caret and shows its page, here
+// where its own line puts it.
+TEST_F(BuildPagesEndToEndTest, RunBuildsTheCaretsPageAndShowsIt) {
+  std::vector<std::string> shown;
+  SetPreviewOpener([&](const std::string& target) {
+    shown.push_back(target);
+    return true;
+  });
+  fs::create_directories(site + "out");
+  Open({".PG one|First|Top|out", ".BO", "<H1>First</H1>", "Some text."});
+  QAction* run = form->Action("Run");
+  ASSERT_TRUE(run->isEnabled());
+  run->trigger();
+  QApplication::processEvents();
+  SetPreviewOpener(nullptr);
+  EXPECT_EQ(Dialogs().Calls().size(), 0u) << Dialogs().Last().text;
+  EXPECT_NE(test::ReadFile(site + "out/one.htm").find("Some text."), std::string::npos);
+  EXPECT_EQ(shown, (std::vector<std::string>{"file://" + site + "out/one.htm"}));
 }
 
 TEST_F(BuildPagesEndToEndTest, ReadOnlyOutputFolderIsReportedNotBuilt) {
