@@ -42,7 +42,7 @@ const TMenuRow MainMenuRows[] = {
     {1, "RemoveDups", "Remove Duplicates", "", 0, 0, 0, 0},
     {1, "Compare", "Compare", "", 0, 0, 0, 0},
     {1, "CompareWith", "Compare with...", "", 0, 0, 0, 0},
-    {1, "CompareFolder", "Compare folder", "", 0, 0, 0, 0},
+    {1, "CompareFolder", "Compare folder", "", 20380, 0, 0, 0},
     {1, "RestoreM", "&Restore", "", 0, 0, 0, 0},
     {1, "HexEdit", "Hex edit", "", 21010, 0, 0, 0},
     {1, "Encrypted", "Encrypted", "", 21050, 0, C, 0},

@@ -90,6 +90,10 @@ const Command kCommands[] = {
     {"Print", "&Print", "", 0},
     {"Compare", "Compare", "", 0},
     {"CompareWith", "Compare with...", "", 0},
+    {"CompareFolder", "Compare folder", "", 20380},
+    // the Web menu's run commands
+    {"Run", "Run", "", 60200},
+    {"RunExternal", "Run external", "", 60200},
     {"RestoreM", "&Restore", "", 0},
     {"Maximise", "Maximise", "", 0},
     {"ExploreTemp", "Explore Temp Dir", "", 0},
