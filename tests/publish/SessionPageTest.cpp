@@ -208,6 +208,16 @@ TEST_F(SessionScanTest, APageThatCannotBeWrittenIsReportedAndNothingIsWritten) {
   }
 }
 
+// Cancel during the scan ends it: no page is written from half a site.
+TEST_F(SessionScanTest, ACancelledScanWritesNoPage) {
+  class TCancel : public TScanObserver {
+   public:
+    bool TakeCancel() override { return true; }
+  } cancel;
+  EXPECT_EQ(SessionScan(site_, ".ASP", &cancel), "");
+  EXPECT_TRUE(fs::is_empty(server_));
+}
+
 TEST_F(SessionScanTest, APageOfTenMillionBytesOrMoreIsNotRead) {
   std::string big = "<% Session(\"Big\") = 1 %>\n";
   big.resize(10'000'000, ' ');

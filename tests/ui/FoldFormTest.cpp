@@ -101,13 +101,29 @@ TEST_F(FoldFormTest, CompareFolderShowsAButtonPerFileAndAClickComparesIt) {
     EXPECT_EQ(fold.FileButtons[0]->geometry().topLeft(), QPoint(12, 50));
     fold.FileButtons[0]->click();
     arguments = test::RecordedArguments(pipe_);
+
+    // Another folder, where the page is the same: its button goes dead. A
+    // cancelled chooser leaves the buttons as they are.
+    const std::string twin = test::SiteTestFolder() + "twin/";
+    test::WriteFile(twin + "index.htm", "<p>new</p>\n");
+    test::WriteFile(twin + "new.js", "b();\n");
+    Dialogs().AnswerPath(twin);
+    fold.SelBtn->click();
+    Dialogs().CancelPath();
+    fold.SelBtn->click();
+    states.clear();
+    for (QPushButton* button : fold.FileButtons) states[button->text()] = button->isEnabled();
+    EXPECT_EQ(states, (std::map<QString, bool>{
+                          {"index.htm", false}, {"new.js", true}, {"same.css", false}}));
     fold.ExitBtn->click();
   });
   item->trigger();
   EXPECT_TRUE(seen);
   EXPECT_EQ(arguments, (std::vector<std::string>{other_ + "index.htm", site_ + "index.htm"}));
-  ASSERT_EQ(Dialogs().PathCalls().size(), 2u);
-  EXPECT_TRUE(Dialogs().PathCalls()[1].folderChooser);
+  ASSERT_EQ(Dialogs().PathCalls().size(), 4u);
+  for (size_t i = 1; i < 4; ++i) EXPECT_TRUE(Dialogs().PathCalls()[i].folderChooser);
+  EXPECT_EQ(Dialogs().PathCalls()[3].call.folder, test::SiteTestFolder() + "twin/")
+      << "the chooser starts at the folder chosen last";
 
   // A chooser cancelled as the form opens ends the command: no form shows.
   Dialogs().CancelPath();
