@@ -92,6 +92,13 @@ class TNodeDelegate : public QStyledItemDelegate {
 void TServForm::InstallDrawing() {
   ListView->setItemDelegate(new TRowDelegate(ListView));
   Tree->setItemDelegate(new TNodeDelegate(Tree));
+  // The style fills the branch lines left of a chosen node in the same colour.
+  QPalette palette = Tree->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::Highlight, ColourFromBgr(TreeSelectionColour));
+    palette.setColor(group, QPalette::HighlightedText, Qt::black);
+  }
+  Tree->setPalette(palette);
   BlackClick();
 }
 
