@@ -183,10 +183,14 @@ TEST_F(ServerWindowLookTest, ThePopupMenuEnablesItsEntriesForWhatItWorksOn) {
     const std::vector<QAction*> fileItems = {f.Upload,     f.Download, f.DownloadTo, f.Restore,
                                              f.RenameItem, f.Delete,   f.Unarchive};
 
-    // Over the tree: the folder commands, never the row commands.
+    // Any button over a folder chooses it.
     ClickRow("song.mp3");
     QTreeWidgetItem* node = f.Tree->currentItem();
     ASSERT_NE(node, nullptr);
+    f.Tree->setCurrentItem(f.Tree->topLevelItem(0));
+    Press(f.Tree->viewport(), f.Tree->visualItemRect(node).center(), Qt::MiddleButton);
+    EXPECT_EQ(f.Tree->currentItem(), node);
+    // Over the tree: the folder commands, never the row commands.
     PopupOver(f.Tree->viewport(), f.Tree->visualItemRect(node).center());
     for (QAction* item : rowItems) EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
     for (QAction* item : {f.Upload, f.Download, f.RenameItem, f.Delete})

@@ -632,7 +632,8 @@ void TServForm::OnPopup(bool onTree) {
 }
 
 void TServForm::ListViewSel() {
-  if (ListingRunning() || SelectedRows() != 1) return;
+  // The server is asked nothing while a listing or a transfer uses the connection.
+  if (ListingRunning() || TransferUnderWay() || SelectedRows() != 1) return;
   ListViewClick();
   ListView->setFocus();
   const int row = ListView->indexOfTopLevelItem(ListView->selectedItems().front());
