@@ -196,6 +196,13 @@ TEST_F(ServerWindowLookTest, ThePopupMenuEnablesItsEntriesForWhatItWorksOn) {
     for (QAction* item : {f.Upload, f.Download, f.RenameItem, f.Delete})
       EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
     f.Popup->hide();
+    // The menu key over the list, the tree clicked last: still the tree's menu.
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                          f.ListView->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(f.ListView->viewport(), &key);
+    ASSERT_TRUE(f.Popup->isVisible());
+    EXPECT_FALSE(f.CompareItem->isEnabled());
+    f.Popup->hide();
 
     struct Case {
       const char* row;  // nullptr: no row selected

@@ -599,14 +599,11 @@ bool TServForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TServForm::ShowPopup(const QPoint& position, QWidget* over) {
-  // The menu works on what it was opened over: a folder of the tree, or the rows.
-  const bool onTree = over == Tree;
-  if (onTree) {
-    TreeClick();
-  } else {
-    ListViewClick();
-  }
-  OnPopup(onTree);
+  // The menu works on the tree's folder when opened over the tree, or when the tree
+  // was clicked last (a press on the list has made the rows the target); else on
+  // the rows.
+  if (over == Tree) TreeClick();
+  OnPopup(ServerList.treeChosen);
   Popup->popup(over->mapToGlobal(position));
 }
 
