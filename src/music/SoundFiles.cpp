@@ -101,7 +101,8 @@ bool ConvertTune() {
 }
 
 // Runs a converter of ours into the output (an older copy deleted first) with its
-// standard output going to the error file; returns what it wrote there.
+// standard output going to the error file; returns what it wrote there. Cancel in
+// the progress box ends the converter and removes what it had written.
 std::string Render(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& output, const std::string& status) {
   DeleteOldCopy(output);
@@ -111,7 +112,14 @@ std::string Render(const std::string& program, const std::vector<std::string>& a
   TRunOptions options;
   options.stdoutFile = NativePath(errorFile);
   options.workingFolder = NativePath(ExtractFilePath(program));
-  RunToEnd(NativePath(program), arguments, AbcProgramsHelp, options, kRenderSeconds);
+  if (!RunToEndOrCancel(NativePath(program), arguments, AbcProgramsHelp, options, kRenderSeconds,
+                        status, output)) {
+    DeleteWorkFile(output);
+    DeleteWorkFile(errorFile);
+    ShowStatus("");
+    ShowMsg("Creation of " + output + " was cancelled.");
+    Abort();
+  }
   std::string messages;
   ReadFileBytes(errorFile, messages);
   DeleteWorkFile(errorFile);

@@ -177,6 +177,21 @@ TOutputFileState WaitForOutput(const std::string& path, int seconds) {
   return {true, static_cast<int64_t>(info.st_size)};
 }
 
+bool WaitForLastProgramFor(int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  const int64_t awaited = lastStartedPid;
+  for (;;) {
+    // Looked up afresh each time: a command run meanwhile may start programs too.
+    TStarted* entry = FindByPid(awaited);
+    if (!entry || !IsRunning(*entry->process)) return true;
+    const qint64 left = ms - clock.elapsed();
+    if (left <= 0) return false;
+    entry->process->waitForFinished(static_cast<int>(std::min<qint64>(left, 50)));
+    UserDialogs().ProcessMessages();
+  }
+}
+
 int WaitForLastProgram() {
   const int64_t awaited = lastStartedPid;
   for (;;) {

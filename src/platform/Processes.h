@@ -65,6 +65,9 @@ TOutputFileState WaitForOutput(const std::string& path, int seconds);
 // Waits, keeping the screen live, for the program started last to end, however
 // long it runs. Returns its exit code; -1 when it crashed or none was started.
 int WaitForLastProgram();
+// The same for at most ms milliseconds: true once it has ended (or none was
+// started), false while it still runs.
+bool WaitForLastProgramFor(int ms);
 
 // Ends the running programs started here whose title contains the fragment (case
 // ignored), except those whose title contains "VLC ". Returns how many were ended.

@@ -354,9 +354,8 @@ bool AcceptableFolder(const std::string& folder) {
 }  // namespace
 
 // The row's local path: the site folder, the local form of its folder, and its
-// name without the mark of files outside the web root. Empty, after a word to the
-// user, when the row's names would lead out of the site.
-std::string RowLocalPath(size_t index) {
+// name without the mark of files outside the web root.
+std::string RowLocalPathInSite(size_t index) {
   const TServerRow& row = ServerList.rows[index];
   const std::string folder = RowFolder(index);
   std::string name;
@@ -369,8 +368,19 @@ std::string RowLocalPath(size_t index) {
     const std::string path = SiteFolder + ToLocalPath(folder) + name;
     if (path.starts_with(SiteFolder)) return path;
   }
-  ShowMsg(folder + name + "\ris not within site " + SiteFolder + "\rso it is passed over.");
   return "";
+}
+
+std::string RowLocalPath(size_t index) {
+  const std::string path = RowLocalPathInSite(index);
+  if (path.empty()) {
+    const TServerRow& row = ServerList.rows[index];
+    std::string name = row.header ? "" : row.name;
+    if (!name.empty() && name.front() == OutsideWebRootMark) name.erase(0, 1);
+    ShowMsg(RowFolder(index) + name + "\ris not within site " + SiteFolder +
+            "\rso it is passed over.");
+  }
+  return path;
 }
 
 TUpDownResult UpDownClick(const std::string& command,

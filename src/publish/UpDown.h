@@ -51,6 +51,8 @@ std::string RowFolder(size_t index);
 // The row's local path; "", after a word to the user, when the row's names would
 // lead out of the site.
 std::string RowLocalPath(size_t index);
+// The same without the word: "" when the row's names would lead out of the site.
+std::string RowLocalPathInSite(size_t index);
 
 // "Stop after this one": the button goes and the run stops after the current file.
 void StopAfterThisClick();

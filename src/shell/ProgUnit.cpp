@@ -94,6 +94,10 @@ void TProgress::SetWidth(int width) {
   view->StateChanged();
 }
 
+void TProgress::ProcessMessages() {
+  view->ProcessMessages();
+}
+
 int TProgress::ErrorCount() const {
   return errorCount;
 }

@@ -74,6 +74,10 @@ class TProgress {
   // holds more than one line. The report file is deleted afterwards.
   void Destroy();
 
+  // Lets pending events run, so that the box's Cancel can be pressed during a
+  // long wait.
+  void ProcessMessages();
+
   int ErrorCount() const;
   // Where the report is written ("" before the first line or without a file).
   const std::string& ReportPath() const { return reportPath_; }

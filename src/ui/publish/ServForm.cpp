@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 #include "platform/CodePage.h"
 #include "platform/Help.h"
@@ -26,13 +28,18 @@
 #include "publish/ServerDelete.h"
 #include "publish/ServerFileCommands.h"
 #include "publish/ServerLists.h"
+#include "publish/ServerPopup.h"
 #include "publish/ServerRename.h"
+#include "publish/ServerRowInfo.h"
+#include "publish/ServerRowLook.h"
 #include "publish/ServerWindow.h"
 #include "publish/UpDown.h"
 #include "publish/UploadFrom.h"
 #include "shell/Commands.h"
 #include "shell/Hooks.h"
 #include "shell/MainWindow.h"
+#include "shell/ShellState.h"
+#include "ui/platform/Colours.h"
 #include "ui/publish/TransferGauge.h"
 
 namespace quorrel {
@@ -55,7 +62,6 @@ const std::array<TLegend, 6> kLegends = {{
     {"Not on local", QColor(0, 0, 0)},
     {"Ignore date", QColor(150, 150, 150)},
 }};
-const QColor kLegendBackground(208, 208, 235);
 
 QPixmap Square(const QColor& fill, bool folder) {
   QPixmap pixmap(16, 16);
@@ -114,7 +120,7 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setAutoFillBackground(true);
     QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, kLegendBackground);
+    palette.setColor(QPalette::Window, ColourFromBgr(LegendColour));
     panel->setPalette(palette);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(3, 1, 3, 1);
@@ -160,7 +166,8 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
   splitter->addWidget(ListView);
   splitter->setStretchFactor(1, 3);
 
-  PopImage = new QLabel(ListView);
+  // The preview stands beside the list's first column, and may reach beyond the list.
+  PopImage = new QLabel(this);
   PopImage->setObjectName("PopImage");
   PopImage->hide();
 
@@ -200,13 +207,16 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
   QAction* all = SelectMenu->addAction("Select All");
   all->setObjectName(SelectAllCommand);
   connect(all, &QAction::triggered, this, [this] { SelClick(SelectAllCommand); });
-  for (const auto& [caption, command] :
-       {std::pair{"Compare with server", CompareCommand}, std::pair{"Edit / Run", EditRunCommand},
-        std::pair{"Play in browser", PlayBrowserCommand},
-        std::pair{"Run on server", RunServerCommand}}) {
+  for (const auto& [caption, command, field] :
+       {std::tuple{"Compare with server", CompareCommand, &CompareItem},
+        std::tuple{"Edit / Run", EditRunCommand, &EditRunItem},
+        std::tuple{"Play in browser", PlayBrowserCommand, &PlayBrowserItem},
+        std::tuple<const char*, const char*, QAction**>{"Run on server", RunServerCommand,
+                                                        nullptr}}) {
     QAction* item = Popup->addAction(caption);
     item->setObjectName(command);
     connect(item, &QAction::triggered, this, [this, command] { RowCommand(command); });
+    if (field) *field = item;
   }
   Explore = Popup->addAction("Explore folder");
   Explore->setObjectName(ExploreCommand);
@@ -251,6 +261,14 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
   Wider->setObjectName("Wider");
   Wider->setCheckable(true);
   connect(Wider, &QAction::triggered, this, [this] { WiderClick(); });
+  BlackBg = Popup->addAction("Black background");
+  BlackBg->setObjectName("BlackBg");
+  BlackBg->setCheckable(true);
+  connect(BlackBg, &QAction::triggered, this, [this] { BlackClick(); });
+  NoImages = Popup->addAction("No images");
+  NoImages->setObjectName("NoImages");
+  NoImages->setCheckable(true);
+  connect(NoImages, &QAction::triggered, this, [this] { NoImagesClick(); });
   ExitItem = Popup->addAction("Exit");
   ExitItem->setObjectName(ServerExitCommand);
   connect(ExitItem, &QAction::triggered, this,
@@ -267,11 +285,21 @@ TServForm::TServForm(QWidget* parent) : QDialog(parent) {
   connect(Flat, &QCheckBox::clicked, this, [this] { FlatClick(); });
   connect(StopBtn, &QPushButton::clicked, this, [] { RunGuarded(StopAfterThisClick); });
   connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionToRows(); });
+  connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& selected) {
+            if (!selected.isEmpty()) ListViewSel();
+          });
   // A double click on a row is Edit / Run.
   connect(ListView, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem*, int) { RowCommand(EditRunCommand); });
   Tree->viewport()->installEventFilter(this);
   ListView->viewport()->installEventFilter(this);
+  TopPnl->installEventFilter(this);
+  for (QWidget* watched : {Tree->viewport(), ListView->viewport(), TopPnl})
+    watched->setMouseTracking(true);
+  // The names may be cut to the first column, so it keeps the width it is given.
+  ListView->header()->setStretchLastSection(false);
+  InstallDrawing();
   ConnectNameEdits(Tree);
   ConnectNameEdits(ListView);
   connect(Tree, &QTreeWidget::itemClicked, this,
@@ -308,6 +336,8 @@ QIcon TServForm::NodeIcon(int state) {
 
 void TServForm::ListingChanged() {
   const TServerListing& list = ServerList;
+  // The rows it described are gone.
+  FileInfo->hide();
   FillTree();
   FillRows();
   ListView->setVisible(list.listVisible);
@@ -377,10 +407,8 @@ void TServForm::FillRows() {
     auto* item = new QTreeWidgetItem({AnsiToQString(row.name)});
     item->setIcon(0, RowIcon(row.icon));
     item->setData(0, Qt::UserRole, row.icon);
-    if (row.header)
-      item->setBackground(0, QColor(203, 201, 252));
-    else if (row.condenseMismatch)
-      item->setBackground(0, QColor(255, 192, 192));
+    item->setData(0, HeaderRole, row.header);
+    item->setData(0, MismatchRole, row.condenseMismatch);
     items.push_back(item);
   }
   ListView->addTopLevelItems(items);
@@ -530,28 +558,86 @@ void TServForm::TreeNodeClicked(QTreeWidgetItem* item) {
 }
 
 bool TServForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress) {
-    // A legend selects the rows of its icon.
-    for (size_t i = 0; i < Legends.size(); ++i) {
-      if (watched == Legends[i]) SelClick(SelectIconCommands[i]);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      // A legend selects the rows of its icon; a press on its label or picture
+      // reaches it too.
+      for (size_t i = 0; i < Legends.size(); ++i) {
+        if (watched == Legends[i]) SelClick(SelectIconCommands[i]);
+      }
+      if (watched == Tree->viewport()) {
+        // Any button chooses the node under it, so the menu works on that one.
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (QTreeWidgetItem* item = Tree->itemAt(at)) Tree->setCurrentItem(item);
+        TreeClick();
+      }
+      if (watched == ListView->viewport()) ListViewClick();
+      break;
     }
-    if (watched == Tree->viewport()) TreeClick();
-    if (watched == ListView->viewport()) ListViewClick();
+    case QEvent::Enter:
+      for (QFrame* panel : Legends)
+        if (watched == panel) PanelMouseMove(panel);
+      break;
+    case QEvent::MouseMove:
+      if (watched == Tree->viewport()) {
+        PopImage->hide();
+      } else if (watched == ListView->viewport() || watched == TopPnl) {
+        OtherMouseMove(static_cast<QWidget*>(watched),
+                       static_cast<QMouseEvent*>(event)->position().toPoint());
+      }
+      break;
+    case QEvent::ToolTip:
+      if (watched == ListView->viewport()) {
+        ShowHint(static_cast<QHelpEvent*>(event));
+        return true;
+      }
+      break;
+    default:
+      break;
   }
   return QDialog::eventFilter(watched, event);
 }
 
 void TServForm::ShowPopup(const QPoint& position, QWidget* over) {
-  // The menu works on what it was opened over: a folder of the tree, or the rows.
-  const bool onTree = over == Tree;
-  if (onTree) {
-    TreeClick();
-  } else {
-    ListViewClick();
-  }
-  const bool chosen = onTree ? Tree->currentItem() != nullptr : SelectedRows() > 0;
-  for (QAction* item : {Upload, Download, DownloadTo, Unarchive}) item->setEnabled(chosen);
+  // The menu works on the tree's folder when opened over the tree, or when the tree
+  // was clicked last (a press on the list has made the rows the target); else on
+  // the rows.
+  if (over == Tree) TreeClick();
+  OnPopup(ServerList.treeChosen);
   Popup->popup(over->mapToGlobal(position));
+}
+
+void TServForm::OnPopup(bool onTree) {
+  FileInfo->hide();
+  SelectionToRows();
+  const TServerPopupState state = ServerPopupState(onTree, Tree->currentItem() != nullptr,
+                                                   ServerList.rows, !OtherBrowserPath.empty());
+  const std::pair<QAction*, bool> items[] = {
+      {Upload, state.upload},
+      {Download, state.download},
+      {DownloadTo, state.downloadTo},
+      {Restore, state.restore},
+      {RenameItem, state.rename},
+      {Delete, state.remove},
+      {Unarchive, state.unarchive},
+      {CompareItem, state.compare},
+      {EditRunItem, state.editRun},
+      {ClipName, state.clipName},
+      {PlayBrowserItem, state.playBrowser},
+  };
+  for (const auto& [item, enabled] : items) item->setEnabled(enabled);
+}
+
+void TServForm::ListViewSel() {
+  // The server is asked nothing while a listing or a transfer uses the connection.
+  if (ListingRunning() || TransferUnderWay() || SelectedRows() != 1) return;
+  ListViewClick();
+  ListView->setFocus();
+  const int row = ListView->indexOfTopLevelItem(ListView->selectedItems().front());
+  std::string info;
+  RunGuarded([&info, row] { info = RowFileInfo(static_cast<size_t>(row)); });
+  FileInfo->setText(AnsiToQString(info));
+  FileInfo->setVisible(!info.empty());
 }
 
 QAction* TServForm::AddTransferItem(const char* caption, const char* command) {

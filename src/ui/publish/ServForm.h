@@ -19,6 +19,7 @@ class QLabel;
 class QAction;
 class QMenu;
 class QPushButton;
+class QHelpEvent;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -63,8 +64,18 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   QAction* Explore;
   QAction* DelSet;
   QAction* ClipName;
+  QAction* CompareItem;
+  QAction* EditRunItem;
+  QAction* PlayBrowserItem;
   QAction* Wider;
+  QAction* BlackBg;
+  QAction* NoImages;
   QAction* ExitItem;
+
+  // Item data of a row besides its icon (Qt::UserRole): a header row of a flat
+  // listing, a row whose condensed copy differs.
+  static constexpr int HeaderRole = Qt::UserRole + 1;
+  static constexpr int MismatchRole = Qt::UserRole + 2;
 
   // The icon of a comparison result (0 to 5) and of a folder node's state (1 to 3).
   static QIcon RowIcon(int icon);
@@ -114,6 +125,13 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   void RenameClick();
   // Whether a name is being edited in the tree or the list.
   bool Editing() const;
+  // The pop-up menu is about to open over the tree or the list: the information
+  // line goes and the entries are enabled for what the menu will work on.
+  void OnPopup(bool onTree);
+  // "Black background": a black list with white names, else white with black.
+  void BlackClick();
+  // "No images": the picture preview hidden now and while ticked.
+  void NoImagesClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -134,8 +152,23 @@ class TServForm : public QDialog, public TServerView, public TServerWindowView {
   void NameEdited(QTreeWidgetItem* item);
   void ConnectNameEdits(QTreeWidget* view);
 
+  // The row whose tip shows last, and that tip.
+  int lastTipRow_ = -1;
+  QString lastTip_;
+
   void FillTree();
   void FillRows();
+  // Makes the delegates that draw rows and tree nodes.
+  void InstallDrawing();
+  // A row became selected: alone, its local and server copies are described.
+  void ListViewSel();
+  // The tip of the row under the mouse, with the preview of a picture.
+  void ShowHint(QHelpEvent* event);
+  // The mouse over a legend, or over the list or the top panel.
+  void PanelMouseMove(QWidget* panel);
+  void OtherMouseMove(QWidget* over, const QPoint& at);
+  // The legend panels in one colour (Windows 0x00BBGGRR).
+  void ColourLegend(QWidget* panel, int bgr);
   // The list's selection as core keeps it.
   void SelectionToRows();
   // A transfer command of the pop-up menu, on the tree's folder or the list's rows.
