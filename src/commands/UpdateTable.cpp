@@ -12,6 +12,7 @@
 #include "shell/MyRich.h"
 #include "shell/ShellState.h"
 #include "sitebuild/TableInPage.h"
+#include "validate/ValUnit.h"
 
 namespace quorrel {
 
@@ -55,6 +56,12 @@ void UpTableClick() {
     editor->SetModified(modified);
   }
   ReadGrid(session);
+  // While the form is open a page its Save hands to the validator and the validator
+  // refuses goes back as it was handed over.
+  struct TOpenForm {
+    TOpenForm() { TableFormOpen = true; }
+    ~TOpenForm() { TableFormOpen = false; }
+  } open;
   TableForm()(session);
 }
 
@@ -67,18 +74,36 @@ bool TableSaveClick(TTableSession& session) {
   return true;
 }
 
+namespace {
+
+struct TClassColour {
+  const char* attribute;
+  int rgb;
+};
+constexpr TClassColour kClassColours[] = {
+    {"Class=C_Mixed", 0xFEBEBC},    {"Class=C_English", 0x89FFB9},
+    {"Class=C_American", 0xD8B0FF}, {"Class=C_International", 0xA6C0FF},
+    {"Class=C_Music", 0xFFFFAE},    {"Class=C_Scottish", 0x8CFFFF},
+    {"Class=C_Other", 0xDAB8C8},
+};
+
+}  // namespace
+
 int GridCellColour(bool headerRow, const std::string& extra) {
-  static const std::pair<const char*, int> kClasses[] = {
-      {"Class=C_Mixed", 0xFEBEBC},    {"Class=C_English", 0x89FFB9},
-      {"Class=C_American", 0xD8B0FF}, {"Class=C_International", 0xA6C0FF},
-      {"Class=C_Music", 0xFFFFAE},    {"Class=C_Scottish", 0x8CFFFF},
-      {"Class=C_Other", 0xDAB8C8},
-  };
   int colour = headerRow ? 0xFFFF00 : 0xFFFFCE;
-  for (const auto& [name, rgb] : kClasses) {
+  for (const auto& [name, rgb] : kClassColours) {
     if (ContainsNoCase(extra, name)) colour = rgb;
   }
   return colour;
+}
+
+const std::vector<std::string>& GridClassAttributes() {
+  static const std::vector<std::string> attributes = [] {
+    std::vector<std::string> names;
+    for (const auto& entry : kClassColours) names.push_back(entry.attribute);
+    return names;
+  }();
+  return attributes;
 }
 
 }  // namespace quorrel

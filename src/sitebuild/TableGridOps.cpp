@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/UserDialogs.h"
 #include "shell/DBoxUnit.h"
 #include "shell/FastStrings.h"
 
@@ -140,8 +141,26 @@ void SortGridRows(TTableGrid& grid, int column) {
   }
 }
 
+constexpr char kCantProcess[] =
+    "You can't process this column.  Try clicking the column header first.";
+
+std::string AllExtraClick(TTableGrid& grid, int column) {
+  CheckDataColumn(column, kCantProcess);
+  const std::string heading = grid.rows.size() > 1 ? grid.Cell(1, column).text : "";
+  std::string answer;
+  if (!UserDialogs().InputQuery("Quorrel",
+                                "Extra info for entire " + heading + " column -\rblank to remove",
+                                answer, false)) {
+    return "";
+  }
+  const std::string report = AddColumnAttributes(grid, column, answer);
+  if (!Trimmed(answer).empty()) return report;
+  ShowMsg(report);
+  return "";
+}
+
 std::string AddColumnAttributes(TTableGrid& grid, int column, const std::string& attributes) {
-  CheckDataColumn(column, "You can't process this column.  Try clicking the column header first.");
+  CheckDataColumn(column, kCantProcess);
   const std::string added = Trimmed(attributes);
   if (added.empty()) {
     for (auto& row : grid.rows) {

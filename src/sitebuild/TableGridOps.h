@@ -34,6 +34,9 @@ void SortGridRows(TTableGrid& grid, int column);
 // The attribute text added to every cell of the column, or, blank, every attribute
 // of the column removed. Returns the info box's report.
 std::string AddColumnAttributes(TTableGrid& grid, int column, const std::string& attributes);
+// " All extra ": the attribute text asked for the current column and added to it;
+// returns the info box's report ("" when cancelled or cleared, which says so).
+std::string AllExtraClick(TTableGrid& grid, int column);
 // The cells from fromColumn on in rows 2 and beyond emptied, and every attribute.
 void ClearGridFrom(TTableGrid& grid, int fromColumn);
 
