@@ -5,6 +5,7 @@
 #include "commands/TableGridSave.h"
 #include "commands/ValidateCurrentFile.h"
 #include "shell/CommandNames.h"
+#include "shell/DBoxUnit.h"
 #include "shell/Document.h"
 #include "shell/Documents.h"
 #include "shell/FastStrings.h"
@@ -66,10 +67,15 @@ void UpTableClick() {
 }
 
 bool TableSaveClick(TTableSession& session) {
+  const size_t tablesBefore = TablesBefore(CurrentText, session.tableStart);
   if (!SaveGridIntoPage(session.grid, session.tableStart, session.tableEnd)) return false;
-  // The validator may have laid the page out anew: the table is the one at the
-  // same place.
-  session.tableStart = TableStartAt(CurrentText, session.tableStart);
+  // The validator may have laid the page out anew, moving the table: it is the one
+  // with as many tables before it as before.
+  const size_t start = NthTableStart(CurrentText, tablesBefore);
+  if (start == std::string::npos) {
+    ShowErrorAndAbort("The table is no longer in the page.");
+  }
+  session.tableStart = start;
   ReadGrid(session);
   return true;
 }

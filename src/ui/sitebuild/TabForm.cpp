@@ -344,7 +344,8 @@ void TTabForm::CellSelected(int row, int column) {
   if (session_.grid.Cell(row, column).text.find('\n') == std::string::npos) return;
   // After the selection is complete, and only if the cell is still the current one.
   QTimer::singleShot(0, this, [this, row, column] {
-    if (Grid->currentRow() == row && Grid->currentColumn() == column && !inMemo_) {
+    if (isVisible() && Grid->currentRow() == row && Grid->currentColumn() == column &&
+        !inMemo_) {
       EditInMemo(row, column);
     }
   });
