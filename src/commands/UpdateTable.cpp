@@ -5,6 +5,7 @@
 #include "commands/TableGridSave.h"
 #include "commands/ValidateCurrentFile.h"
 #include "shell/CommandNames.h"
+#include "shell/CssClassList.h"
 #include "shell/DBoxUnit.h"
 #include "shell/Document.h"
 #include "shell/Documents.h"
@@ -13,6 +14,7 @@
 #include "shell/MyRich.h"
 #include "shell/ShellState.h"
 #include "sitebuild/TableInPage.h"
+#include "validate/SiteCss.h"
 #include "validate/ValUnit.h"
 
 namespace quorrel {
@@ -43,6 +45,7 @@ void UpTableClick() {
   TMyRich* editor = CurrentEditor;
   if (!TableForm() || !editor) return;
   CurrentCommand = UpdateTableCommand;
+  if (CssClassList.empty()) GetAllCSS(false);
   if (DocModified) ValidateCurrentFile(ValidateCommand);
   GetEditorText();
   TTableSession session;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "commands/FindState.h"
+#include "commands/TableCsvCommands.h"
 #include "platform/CodePage.h"
 #include "platform/Help.h"
 #include "shell/Commands.h"
@@ -151,6 +152,7 @@ TTabForm::TTabForm(TTableSession& session, QWidget* parent) : QDialog(parent), s
   InsColBtn = button(" Ins col ");
   DelColBtn = button(" Del col ");
   SwapBtn = button(" Swap ");
+  LoadCsvBtn = button(" Load CSV ");
   SortBtn = button(" Sort ");
   AllExtraBtn = button(" All extra ");
   SaveBtn = button(" Save ");
@@ -171,6 +173,8 @@ TTabForm::TTabForm(TTableSession& session, QWidget* parent) : QDialog(parent), s
   item("Select All", &TTabForm::SelectAllClick);
   item("Extra info", &TTabForm::ExtraInfoClick);
   item("Clear all", &TTabForm::ClearAllClick);
+  item("Image info", &TTabForm::ImageInfoItemClick);
+  item("Insert image", &TTabForm::InsertImageItemClick);
 
   connect(InsAboveBtn, &QPushButton::clicked, this, [this] {
     GridCommand("InsAbove", [this](int& row, int&) { InsertGridRow(session_.grid, row); });
@@ -212,7 +216,10 @@ TTabForm::TTabForm(TTableSession& session, QWidget* parent) : QDialog(parent), s
       if (!report.empty()) InfoLab->setText(AnsiToQString(report));
     });
   });
+  connect(LoadCsvBtn, &QPushButton::clicked, this, &TTabForm::LoadCsvClick);
   connect(SaveBtn, &QPushButton::clicked, this, &TTabForm::SaveClick);
+  SaveBtn->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(SaveBtn, &QWidget::customContextMenuRequested, this, &TTabForm::ExportCsvClick);
   connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpContext(kHelpContext); });
   connect(ExitBtn, &QPushButton::clicked, this, &TTabForm::reject);
   auto key = [this](const char* sequence, void (TTabForm::*slot)()) {
@@ -465,6 +472,50 @@ void TTabForm::ClearAllClick() {
   int from = 4;
   if (!AskNumber("First column to clear from", from)) return;
   GridCommand("ClearAll", [this, from](int&, int&) { ClearGridFrom(session_.grid, from); });
+}
+
+void TTabForm::ImageInfoItemClick() {
+  RunCommand("ImageInfo", [] { ImageInfoClick(); });
+}
+
+void TTabForm::InsertImageItemClick() {
+  const int row = Grid->currentRow();
+  const int column = Grid->currentColumn();
+  if (Fixed(row, column) || column < FirstDataColumn) return;
+  std::string name;
+  if (!RunCommand("InsertImage", [&] { name = InsertImageClick(); }) || name.empty()) return;
+  Grid->item(row, column)->setText(AnsiToQString(name));  // CellChanged takes it
+}
+
+void TTabForm::LoadCsvClick() {
+  const int row = Grid->currentRow();
+  const int column = Grid->currentColumn();
+  bool stay = false, loaded = false;
+  const bool done = RunCommand("LoadCsv", [&] { quorrel::LoadCsvClick(session_, loaded, stay); });
+  if (!loaded) return;
+  if (!done) {
+    // The grid holds the file but the page refused it: shown, still to be saved.
+    FillGrid();
+    modified_ = true;
+    return;
+  }
+  modified_ = false;
+  if (!stay) {
+    QDialog::reject();
+    return;
+  }
+  FillGrid();
+  filling_ = true;
+  if (row >= 0 && column >= 0) Grid->setCurrentCell(row, column);
+  filling_ = false;
+}
+
+void TTabForm::ExportCsvClick() {
+  if (ActiveEditor(Grid)) Grid->setFocus();
+  if (RunCommand("ExportCsv", [this] { ExportGridCsv(session_, modified_); })) {
+    modified_ = false;
+    QDialog::reject();
+  }
 }
 
 void TTabForm::FindClick() {

@@ -34,12 +34,13 @@ class TTabForm : public QDialog {
   QPushButton* InsColBtn;  // its context menu: a column right of every column
   QPushButton* DelColBtn;
   QPushButton* SwapBtn;
+  QPushButton* LoadCsvBtn;
   QPushButton* SortBtn;
   QPushButton* AllExtraBtn;
-  QPushButton* SaveBtn;
+  QPushButton* SaveBtn;  // its context menu: the grid exported as CSV
   QPushButton* HelpBtn;
   QPushButton* ExitBtn;
-  QMenu* PopupMenu;  // Copy, Paste, Select All, Extra info, Clear all
+  QMenu* PopupMenu;  // Copy, Paste, Select All, Extra info, Clear all, Image info, Insert image
 
   bool GridModified() const { return modified_; }
   // " Save " (also Ctrl+S): the grid written into the page.
@@ -50,6 +51,10 @@ class TTabForm : public QDialog {
   void SelectAllClick();
   void ExtraInfoClick();
   void ClearAllClick();
+  void ImageInfoItemClick();
+  void InsertImageItemClick();
+  void LoadCsvClick();
+  void ExportCsvClick();  // the " Save " context menu
   void InsertAllColumnsClick();  // the " Ins col " context menu
   void FindClick();              // Ctrl+F
   void FindNextClick();          // F3
