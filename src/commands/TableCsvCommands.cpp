@@ -19,7 +19,6 @@
 #include "shell/Documents.h"
 #include "shell/MenuModel.h"
 #include "shell/MyRich.h"
-#include "shell/Saving.h"
 #include "shell/ShellState.h"
 #include "shell/SiteState.h"
 #include "shell/TextFiles.h"
@@ -93,7 +92,6 @@ void ExportGridCsv(TTableSession& session, bool modified) {
   const std::string path = TempFolder() + "temp.csv";
   WriteTextFile(path, GridAsCsv(session.grid));
   OpenInNewTab(path);
-  SaveAsClick("SaveAs");
 }
 
 bool ImageInfoClick() {

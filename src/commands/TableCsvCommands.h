@@ -20,7 +20,8 @@ void TableFromCsvClick();
 void LoadCsvClick(TTableSession& session, bool& loaded, bool& stay);
 
 // The Save button's context menu: the grid (saved first when modified) written to
-// "temp.csv" in the temporary folder, opened as a document and Save-as run on it.
+// "temp.csv" in the temporary folder and opened as a document, on which the form
+// then runs Save-as once it has closed.
 void ExportGridCsv(TTableSession& session, bool modified);
 
 // "Image info": the folder of the table's pictures chosen and kept; false when

@@ -30,6 +30,7 @@
 #include "shell/DBoxUnit.h"
 #include "shell/FastStrings.h"
 #include "shell/MainWindow.h"
+#include "shell/Saving.h"
 #include "shell/ShellRoutines.h"
 #include "sitebuild/TableGridOps.h"
 #include "ui/sitebuild/ExForm.h"
@@ -512,10 +513,11 @@ void TTabForm::LoadCsvClick() {
 
 void TTabForm::ExportCsvClick() {
   if (ActiveEditor(Grid)) Grid->setFocus();
-  if (RunCommand("ExportCsv", [this] { ExportGridCsv(session_, modified_); })) {
-    modified_ = false;
-    QDialog::reject();
-  }
+  if (!RunCommand("ExportCsv", [this] { ExportGridCsv(session_, modified_); })) return;
+  modified_ = false;
+  QDialog::reject();
+  // The exported file is the current document now; cancelling its Save-as keeps it.
+  RunCommand("SaveAs", [] { SaveAsClick("SaveAs"); });
 }
 
 void TTabForm::FindClick() {
