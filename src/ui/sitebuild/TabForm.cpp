@@ -604,6 +604,9 @@ void TTabForm::reject() {
 void InstallTabForm() {
   SetTableForm([](TTableSession& session) {
     TTabForm form(session, dynamic_cast<QWidget*>(MainWindow()));
+    // A window of its own, which window managers maximise as they would not a dialog.
+    form.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     form.setWindowState(Qt::WindowMaximized);
     form.exec();
   });
