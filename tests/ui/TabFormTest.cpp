@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -22,6 +24,7 @@
 #include "platform/UserDialogs.h"
 #include "sitebuild/TableGridOps.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/platform/QtDialogs.h"
 #include "ui/sitebuild/ExForm.h"
 #include "ui/sitebuild/MemoForm.h"
 #include "ui/sitebuild/TabForm.h"
@@ -259,7 +262,7 @@ class TFindAnswerer : public TFindDialog {
   std::vector<TFindRequest> requests;
 };
 
-TEST_F(TabFormTest, FindAndTheBoxesThatCloseByThemselves) {
+TEST_F(TabFormTest, FindAndTheTimedMessages) {
   TFindAnswerer finder;
   TFindDialog* before = FindDialog();
   SetFindDialog(&finder);
@@ -287,6 +290,45 @@ TEST_F(TabFormTest, FindAndTheBoxesThatCloseByThemselves) {
   EXPECT_EQ(LastCall()->kind, DialogKind::TimedMessage);
   EXPECT_EQ(LastCall()->timeoutMs, 1000);
   EXPECT_EQ(Dialogs().UncentredTexts().back(), "Left-click to select cell first.");
+}
+
+// On the real boxes: both timed messages go away with nobody clicking.
+TEST_F(TabFormTest, TheTimedBoxesCloseByThemselves) {
+  TQtDialogs qtDialogs;
+  SetUserDialogs(&qtDialogs);
+  TFindAnswerer finder;
+  TFindDialog* before = FindDialog();
+  SetFindDialog(&finder);
+  finder.text = "nowhere";
+  struct Case {
+    const char* text;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"Not found", [&] { form->FindClick(); }},
+      {"Left-click to select cell first.",
+       [&] { form->PopupAt(QPoint(form->Grid->columnViewportPosition(1) + 2, 2)); }},
+  };
+  for (const Case& c : cases) {
+    std::string seen;
+    // Watches for the box without touching it.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (box->objectName() == "TimedMessage") seen = QStringToAnsi(box->text().trimmed());
+      }
+    });
+    watch.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    c.run();
+    watch.stop();
+    EXPECT_EQ(seen, c.text);
+    EXPECT_GE(clock.elapsed(), 900) << c.text;
+    EXPECT_LT(clock.elapsed(), 10000) << c.text;
+  }
+  SetFindDialog(before);
+  SetUserDialogs(&Dialogs());
 }
 
 }  // namespace
