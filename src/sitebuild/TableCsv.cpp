@@ -105,7 +105,8 @@ std::vector<TCsvRecord> ReadCsvRecords(const std::string& text) {
     while (!record.line.empty() && LineEndAt(record.line, record.line.size() - 1)) {
       record.line.pop_back();
     }
-    const bool blank = record.fields.size() == 1 && TrimBlanks(record.fields[0]).empty();
+    // A line of blanks is no record; a line "" is one with an empty field.
+    const bool blank = record.line.find_first_not_of(" \t") == std::string::npos;
     if (!blank) records.push_back(std::move(record));
   }
   return records;

@@ -53,7 +53,8 @@ TEST(TableCsvTest, ReadingFields) {
        {{"a", "one\r\ntwo", "b"}, {"c", "d"}}},
       {"blanks after commas skipped", "a,  b,c  \n", {{"a", "b", "c  "}}},
       {"an empty last field", "a,b,\n", {{"a", "b", ""}}},
-      {"blank lines left out, no final line end", "a\n\n\nb", {{"a"}, {"b"}}},
+      {"blank lines left out, no final line end", "a\n\n  \nb", {{"a"}, {"b"}}},
+      {"a quoted empty field is a record", "a\n\"\"\nb\n", {{"a"}, {""}, {"b"}}},
       {"CR alone ends a line", "a,b\rc,d\r", {{"a", "b"}, {"c", "d"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(Records(c.csv), c.records) << c.what;
