@@ -31,6 +31,7 @@
 #include "commands/SiteCssCommands.h"
 #include "commands/SiteReportCommands.h"
 #include "commands/SpellCheck.h"
+#include "commands/TableCsvCommands.h"
 #include "commands/UpdateMenu.h"
 #include "commands/StartUp.h"
 #include "commands/TextInserts.h"
@@ -144,6 +145,7 @@ void InstallHandlers() {
   InstallSiteCssCommands();
   InstallSiteReportCommands();
   InstallUpdateMenuCommand();
+  InstallTableFromCsvCommand();
   InstallMarkerCommands();
   InstallGotoCommands();
   InstallSectionCommands();

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "sitebuild/TabUnit.h"
 
@@ -35,5 +36,8 @@ bool TableSaveClick(TTableSession& session);
 // The colour (0xRRGGBB) of a grid cell: header rows yellow, data rows pale
 // yellow, a cell with one of the class attributes in that class's colour.
 int GridCellColour(bool headerRow, const std::string& extra);
+// The class attributes that colour a cell, in the order of their colours; the
+// attribute chooser offers them.
+const std::vector<std::string>& GridClassAttributes();
 
 }  // namespace quorrel

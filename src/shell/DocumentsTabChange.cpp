@@ -64,7 +64,7 @@ void EnableMenusByType(bool raw, bool scrambled) {
   if (!sections) MainMenu().SetVisible("Sections", false);
   for (const char* name :
        {"UpContent", "Library", "CreateLib", "UpdateLib", "RefreshLib", "RegenHtml", "RegenOne",
-        "UpdateTable", "AddNbsp", "EncodeHtml", "MobileCheck", "PageSpeed", "MobiReady",
+        "UpdateTable", "TableFromCsv", "AddNbsp", "EncodeHtml", "MobileCheck", "PageSpeed", "MobiReady",
         "SiteMapXml", "AddBase", "HtmlHelp"}) {
     Enable(name, kindShows(MenuPageTools));
   }

@@ -474,4 +474,21 @@ size_t TableStartAt(const std::string& text, size_t caret) {
   return best == std::string::npos ? first : best;
 }
 
+size_t TablesBefore(const std::string& text, size_t position) {
+  size_t count = 0;
+  for (size_t at = FindNoCase(text, "<Table", 0); at != std::string::npos && at < position;
+       at = FindNoCase(text, "<Table", at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+size_t NthTableStart(const std::string& text, size_t tablesBefore) {
+  size_t at = FindNoCase(text, "<Table", 0);
+  for (size_t i = 0; i < tablesBefore && at != std::string::npos; ++i) {
+    at = FindNoCase(text, "<Table", at + 1);
+  }
+  return at;
+}
+
 }  // namespace quorrel

@@ -68,5 +68,10 @@ std::string WithTableRows(const std::string& text, size_t tableStart, size_t tab
 // The table at the caret: the last "<Table" at or before it, else the first; npos
 // when the page has none.
 size_t TableStartAt(const std::string& text, size_t caret);
+// How many tables start before position, and the start of the table with that many
+// before it (npos when the page has fewer): a table found again after the page was
+// laid out anew.
+size_t TablesBefore(const std::string& text, size_t position);
+size_t NthTableStart(const std::string& text, size_t tablesBefore);
 
 }  // namespace quorrel

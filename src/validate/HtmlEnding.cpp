@@ -23,6 +23,9 @@ namespace quorrel {
 namespace {
 
 constexpr char kSaveAnyway[] = "Do you want to save this file even though it has errors?";
+constexpr char kCorrectTable[] =
+    "Please correct the table source and try again.\rYour safest bet is to exit Quorrel and "
+    "restart, otherwise it may hang.";
 
 // A long message keeps its start and its end.
 std::string Shortened(const std::string& message) {
@@ -47,6 +50,7 @@ void OfferSaveAnyway() {
 }
 
 [[noreturn]] void EndWithError(THtmlRun& run, std::string message, int helpContext) {
+  if (TableFormOpen && !CheckOnly) RefuseTableSource(run, Shortened(message));
   const bool debug = MainMenu().Checked("Debug");
   if (debug && AskYesNo("Show Error message in full?")) {
     ShowInTextTab(message, false);
@@ -112,6 +116,14 @@ void WriteHtmlBack(const THtmlRun& run, const std::string& text) {
   editor.SetText(text);
   editor.SetModified(!CheckOnly && (run.wasModified || changed));
   TakeTextGiven(text);
+}
+
+void RefuseTableSource(const THtmlRun& run, const std::string& message) {
+  if (CurrentEditor) WriteHtmlBack(run, run.original);
+  RequestRecolour(RecolourFull);
+  ShowMsg(message.empty() ? std::string(kCorrectTable) : message + "\r\r" + kCorrectTable);
+  CurrentCommand.clear();
+  Abort();
 }
 
 void FinishHtml(THtmlRun& run, const TPage& page, TValidation& result) {

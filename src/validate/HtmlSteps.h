@@ -39,6 +39,10 @@ void FinishHtml(THtmlRun& run, const TPage& page, TValidation& result);
 // Replaces the editor's text; the document counts as modified when it was before
 // or when the text changed, so that no unsaved edit is forgotten.
 void WriteHtmlBack(const THtmlRun& run, const std::string& text);
+// A page the table grid editor's Save handed over and the validator refused: the
+// editor gets the page back as it was handed over, the message (if any) is shown
+// with the request to correct the table, and the command stops.
+[[noreturn]] void RefuseTableSource(const THtmlRun& run, const std::string& message);
 
 // Back to the state of a freshly started program.
 void ResetHtmlValidator();

@@ -84,6 +84,7 @@ size_t EditorPlace(const std::string& text, size_t at) {
 void ShowCheckedPage(const THtmlRun& html, const TTagRun& run) {
   const std::string& page = html.out;
   if (run.serverCheck || run.download) Abort();
+  if (TableFormOpen && !CheckOnly && !run.dotPage) RefuseTableSource(html, run.fatal);
   if (CheckOnly) {
     ShowInTextTab(page, false);
     if (CurrentEditor) CurrentEditor->SetModified(false);

@@ -12,6 +12,7 @@
 namespace quorrel {
 
 bool CheckOnly = false;
+bool TableFormOpen = false;
 bool ValidateAgain = false;
 int ValidationPass = 0;
 std::string ValidationBaseFolder;
@@ -57,6 +58,7 @@ void MarkDocumentChanged() {
 
 void ResetValUnit() {
   CheckOnly = false;
+  TableFormOpen = false;
   ValidateAgain = false;
   ValidationPass = 0;
   ValidationBaseFolder.clear();

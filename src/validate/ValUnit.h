@@ -28,6 +28,10 @@ extern std::string ErrMsg;
 extern int ErrHelpContext;
 // The CSS validator is checking a style block of a page for the HTML validator.
 extern bool CheckingStyleBlock;
+// The table grid editor is open on the current page; the page its Save hands over
+// goes back unchanged when the validator refuses it, so the grid's table stays
+// where the grid expects it.
+extern bool TableFormOpen;
 
 // At most this many passes; a server page gets two, a re-check after a download four.
 constexpr int MaxValidationPasses = 5;

@@ -9,10 +9,12 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "platform/CodePage.h"
 #include "shell/Documents.h"
+#include "shell/FastStrings.h"
 #include "shell/MenuModel.h"
 #include "shell/MyRich.h"
 #include "shell/ShellState.h"
@@ -124,6 +126,117 @@ TEST_F(TabFormEndToEndTest, ACellOfARealPageSavedBackIntoThePage) {
   // tidy's status 2 means errors; 1 only warnings.
   const int status = std::system(("tidy -q -e " + site + "saved.htm 2>/dev/null").c_str());
   EXPECT_NE(WEXITSTATUS(status), 2);
+}
+
+// With Validate on Save ticked: a cell edited and two cells swapped in the grid of
+// a real page, saved: the page is validated, holds the new table and passes tidy,
+// and the form stays open on the grid read again, the same cell selected.
+TEST_F(TabFormEndToEndTest, SavedValidatedAndReadAgainWithTheSameCell) {
+  // The page with the pages it links to, so that its links hold.
+  const std::string folder = "/usr/share/doc/libvorbis-dev/html/vorbisfile/";
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"fileinfo.html", test::ReadFile(folder + "fileinfo.html")}};
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "fileinfo.html") files.push_back({name, test::ReadFile(entry.path().string())});
+  }
+  OpenSite(files);
+  ASSERT_TRUE(MainMenu().Checked("ValSave"));
+  test::Dialogs().Answer(mrYes);  // the page's blank lines kept
+  // The caret in the page's function table.
+  CurrentEditor->Select(EditorPosOf(files[0].second.find("ov_bitrate</a>")), 0);
+  std::string first, second;
+  bool stayed = false;
+  int row = -1, column = -1;
+  std::string selected;
+  WhenShown([&](TTabForm& form) {
+    first = Text(form, 2, 2);
+    second = Text(form, 2, 3);
+    form.Grid->item(1, 2)->setText("Grid heading");
+    form.SwapBtn->click();
+    Q_EMIT form.Grid->cellClicked(2, 2);
+    Q_EMIT form.Grid->cellClicked(2, 3);
+    form.Grid->setCurrentCell(2, 3);
+    form.SaveBtn->click();
+    stayed = form.isVisible();
+    row = form.Grid->currentRow();
+    column = form.Grid->currentColumn();
+    if (form.Grid->rowCount() > 2) selected = Text(form, 2, 3);
+    EXPECT_FALSE(form.GridModified());
+    form.ExitBtn->click();
+  });
+  Choose("UpdateTable");
+  ASSERT_EQ(test::Dialogs().Calls().size(), 1u) << test::Dialogs().Calls().back().text;
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(row, 2);
+  EXPECT_EQ(column, 3);
+  EXPECT_EQ(selected, first);  // the swapped cell, read back from the page
+  GetEditorText();
+  const size_t heading = CurrentText.find("Grid heading");
+  ASSERT_NE(heading, std::string::npos);
+  // The swapped cells in their new order after the heading.
+  const size_t a = CurrentText.find(second.substr(0, 20), heading);
+  const size_t b = CurrentText.find(first.substr(0, 20), heading);
+  EXPECT_LT(a, b) << first << " / " << second;
+  test::WriteFile(site + "saved.htm", CurrentText);
+  const int status = std::system(("tidy -q -e " + site + "saved.htm 2>/dev/null").c_str());
+  EXPECT_NE(WEXITSTATUS(status), 2);
+}
+
+// Text > Table with the caret inside a table opens the grid of that table.
+TEST_F(TabFormEndToEndTest, TableInsideATableOpensTheGrid) {
+  OpenSite({{"page.htm", kPage}});
+  const std::string page = kPage;
+  CurrentEditor->Select(EditorPosOf(page.find("Reel")), 0);
+  std::string cell;
+  WhenShown([&](TTabForm& form) {
+    cell = Text(form, 2, 2);
+    form.ExitBtn->click();
+  });
+  Choose("InsTable");
+  EXPECT_EQ(caption, "Updating table in " + site + "page.htm");
+  EXPECT_EQ(cell, "Reel");
+}
+
+// A grid whose markup the validator refuses: the page keeps the table as the grid
+// wrote it, the message asks for the table to be corrected, and the grid stays open
+// with its changes, so that a corrected grid saves over the same table.
+TEST_F(TabFormEndToEndTest, TheValidatorRefusesTheGridsTable) {
+  std::string page = kPage;
+  page.replace(page.find("<p>Before</p>"), 13, "<h1>Page</h1>");
+  OpenSite({{"page.htm", page}});
+  ASSERT_TRUE(MainMenu().Checked("ValSave"));
+  bool stayed = false, modified = false;
+  std::string afterRefusal;
+  std::vector<std::string> refusal;
+  WhenShown([&](TTabForm& form) {
+    form.Grid->item(2, 2)->setText("</Span>Reel");
+    form.SaveBtn->click();
+    stayed = form.isVisible();
+    modified = form.GridModified();
+    GetEditorText();
+    afterRefusal = CurrentText;
+    refusal = test::Dialogs().UncentredTexts();
+    test::Dialogs().Clear();
+    form.Grid->item(2, 2)->setText("Strathspey");
+    form.SaveBtn->click();
+    form.ExitBtn->click();
+  });
+  Choose("UpdateTable");
+  EXPECT_TRUE(stayed);
+  EXPECT_TRUE(modified);
+  EXPECT_NE(afterRefusal.find("<TD></Span>Reel</TD>\n<TD Class=C_Music>Dance</TD>"),
+            std::string::npos)
+      << afterRefusal;
+  GetEditorText();
+  // Saved over the same table, which the validator then laid out in its own way.
+  EXPECT_NE(UpperCaseAnsi(CurrentText).find("<TD>STRATHSPEY</TD>"), std::string::npos)
+      << CurrentText;
+  EXPECT_EQ(CurrentText.find("Reel"), std::string::npos) << CurrentText;
+  ASSERT_FALSE(refusal.empty());
+  EXPECT_NE(refusal.back().find("Please correct the table source and try again."),
+            std::string::npos)
+      << refusal.back();
 }
 
 }  // namespace
