@@ -100,6 +100,19 @@ std::string LocalServerAddress() {
   return Address();
 }
 
+std::string LocalServerAddressOrAbort() {
+  const std::string root = AddBackslash(LocalServerRoot);
+  if (LocalServerRoot.empty()) ShowErrorAndAbort("IIS Scripts root has not been set.");
+  if (!DirectoryExists(root)) ShowErrorAndAbort("The local web server's folder does not exist:\r" + root);
+  if (FindProgram(kPhp).empty()) {
+    ShowErrorAndAbort("The local web server needs PHP's own server, php, which is not installed\r"
+                      "(Debian package php-cli).");
+  }
+  const std::string address = LocalServerAddress();
+  if (address.empty()) ShowErrorAndAbort("Unable to start the local web server (php -S) on\r" + root);
+  return address;
+}
+
 void StopLocalServer() {
   if (serverPid != 0) EndProcess(serverPid);
   serverPid = 0;

@@ -20,6 +20,7 @@
 #include "ui/platform/QtDialogs.h"
 #include "ui/platform/SoundAndKeys.h"
 #include "ui/publish/ArchForm.h"
+#include "ui/publish/BrowForm.h"
 #include "ui/publish/ConnectForm.h"
 #include "ui/publish/ExtForm.h"
 #include "ui/publish/OpenForm.h"
@@ -66,15 +67,6 @@ class TToolTipPause : public QObject {
   }
 };
 
-// A permanent form whose own part is still to be built: it exists, in its place
-// in the order of creation, and shows nothing.
-QDialog* FormShell(const char* name, const char* caption, QWidget* owner) {
-  auto* form = new QDialog(owner);
-  form->setObjectName(name);
-  form->setWindowTitle(caption);
-  return form;
-}
-
 }  // namespace
 
 int RunProgram(QApplication& app) {
@@ -95,7 +87,7 @@ int RunProgram(QApplication& app) {
   InstallQtDialogs();
   CreateOpenForm(webForm);
   CreateFindForm(webForm);
-  FormShell("BrowForm", "", webForm);
+  CreateBrowForm(webForm);
   CreateProgBox(webForm);
   CreateServForm(webForm);
 
