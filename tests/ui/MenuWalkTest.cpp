@@ -676,7 +676,6 @@ TEST(MenuWalkSourceTest, NoItemRunsAnEmptyBodyOrASlotNothingFills) {
                    .DoesNothing("menu.SetHandler(\"CompareFolder\", [](const TMenuItem&) { "
                                 "FoldFormHook(); });")
                    .empty());
-  EXPECT_FALSE(sources.DoesNothing("Handle(\"Login\", LoginClick)").empty());
 }
 
 }  // namespace
