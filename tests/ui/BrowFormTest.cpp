@@ -24,6 +24,7 @@
 #include "shell/MenuModel.h"
 #include "shell/ShellState.h"
 #include "support/ModalForm.h"
+#include "support/PreviewPage.h"
 #include "support/RecordedArguments.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SiteFolder.h"
@@ -34,23 +35,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Dialogs;
+using test::kPageMs;
+using test::ScriptAnswer;
+using test::ShowsPage;
 using test::SiteTestFolder;
 using test::WaitFor;
 using test::WhenShown;
-
-constexpr int kPageMs = 60000;  // a guard for the page view's start, not a timing
-
-// The page's own title, as a script in it reads it.
-std::string ScriptTitle(TBrowForm& form) {
-  std::string title;
-  bool answered = false;
-  form.Browser()->RunScript("document.title", [&](const std::string& answer) {
-    title = answer;
-    answered = true;
-  });
-  EXPECT_TRUE(WaitFor([&] { return answered; }, kPageMs));
-  return title;
-}
 
 class BrowFormTest : public ::testing::Test {
  protected:
@@ -77,11 +67,6 @@ class BrowFormTest : public ::testing::Test {
     SetShellOpener(nullptr);
     fs::remove_all(SiteTestFolder());
   }
-  // The page view's title once it is the one wanted.
-  bool ShowsTitle(const char* title) {
-    return WaitFor([&] { return form->Browser()->Title() == title; }, kPageMs);
-  }
-
   std::string site;
   std::unique_ptr<QWidget> owner;
   TBrowForm* form = nullptr;
@@ -97,8 +82,8 @@ TEST_F(BrowFormTest, ARealSiteLoadsFollowsLinksAndGoesBack) {
   fs::copy("/usr/share/doc/libxslt1-dev/html", folder, fs::copy_options::recursive);
   bool seen = false;
   WhenShown<TBrowForm>(seen, [&](TBrowForm& shown) {
-    ASSERT_TRUE(ShowsTitle("libxslt"));
-    EXPECT_EQ(ScriptTitle(shown), "libxslt");
+    ASSERT_TRUE(ShowsPage(shown, "libxslt"));
+    EXPECT_EQ(ScriptAnswer(shown, "document.title"), "libxslt");
     EXPECT_EQ(shown.windowTitle(), "libxslt");
     EXPECT_FALSE(shown.TopOpen());
     EXPECT_EQ(shown.LocName->text(), "index.html");
@@ -106,21 +91,21 @@ TEST_F(BrowFormTest, ARealSiteLoadsFollowsLinksAndGoesBack) {
               QUrl::fromLocalFile(QString::fromStdString(folder + "index.html")).toDisplayString());
 
     shown.Browser()->RunScript("document.querySelector('a[href=\"intro.html\"]').click()", {});
-    ASSERT_TRUE(ShowsTitle("Introduction"));
+    ASSERT_TRUE(ShowsPage(shown, "Introduction"));
     EXPECT_TRUE(WaitFor([&] { return shown.windowTitle() == "Introduction"; }, kPageMs));
 
     shown.BackBtn->click();
-    ASSERT_TRUE(ShowsTitle("libxslt"));
+    ASSERT_TRUE(ShowsPage(shown, "libxslt"));
     EXPECT_TRUE(sounds.empty());
 
     shown.BackBtn->click();
     EXPECT_EQ(sounds, std::vector<std::string>{"Buzzer"});
     QTest::qWait(0);
     EXPECT_EQ(shown.Browser()->Title(), "libxslt");
-    EXPECT_TRUE(WaitFor([&] { return ScriptTitle(shown) == "libxslt"; }, kPageMs));
+    EXPECT_TRUE(ShowsPage(shown, "libxslt"));
 
     shown.FwdBtn->click();
-    ASSERT_TRUE(ShowsTitle("Introduction"));
+    ASSERT_TRUE(ShowsPage(shown, "Introduction"));
     EXPECT_EQ(sounds.size(), 1u);
   });
   GoBrowser(folder + "index.html", true);
@@ -136,7 +121,7 @@ TEST_F(BrowFormTest, AMissingLinkTargetIsRefusedAndThePageStays) {
   std::ofstream(site + "a.htm") << "<title>A</title><a id=l href=\"gone.htm\">x</a>";
   bool seen = false;
   WhenShown<TBrowForm>(seen, [&](TBrowForm& shown) {
-    ASSERT_TRUE(ShowsTitle("A"));
+    ASSERT_TRUE(ShowsPage(shown, "A"));
     shown.Browser()->RunScript("document.getElementById('l').click()", {});
     ASSERT_TRUE(WaitFor([&] { return !Dialogs().Calls().empty(); }, kPageMs));
     EXPECT_EQ(Dialogs().Last().text, "File not found.\r" + site + "gone.htm");

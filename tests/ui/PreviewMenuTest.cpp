@@ -15,6 +15,7 @@
 #include "shell/MenuModel.h"
 #include "shell/ShellState.h"
 #include "support/ModalForm.h"
+#include "support/PreviewPage.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ShownWindowTest.h"
 #include "ui/platform/BrowserControl.h"
@@ -24,10 +25,9 @@ namespace quorrel {
 namespace {
 
 using test::Dialogs;
+using test::kPageMs;
 using test::WaitFor;
 using test::WhenShown;
-
-constexpr int kPageMs = 60000;  // a guard for the page view's start, not a timing
 
 class PreviewMenuTest : public test::ShownWindowTest {
  protected:
