@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusTipEvent>
@@ -19,6 +20,7 @@
 #include "commands/PreviewRules.h"
 #include "platform/Desktop.h"
 #include "platform/Launcher.h"
+#include "platform/Paths.h"
 #include "platform/Processes.h"
 #include "platform/Sound.h"
 #include "shell/MenuModel.h"
@@ -128,6 +130,66 @@ TEST_F(BrowFormTest, AMissingLinkTargetIsRefusedAndThePageStays) {
     EXPECT_EQ(shown.Browser()->Title(), "A");
   });
   GoBrowser(site + "a.htm", true);
+  EXPECT_TRUE(seen);
+}
+
+// Enter in the address list goes to the address typed; leaving the list puts it
+// at the top of the history.
+TEST_F(BrowFormTest, EnterInTheAddressListGoesThere) {
+  std::ofstream(site + "a.htm") << "<title>A</title>";
+  std::ofstream(site + "b b.htm") << "<title>B</title>";
+  bool seen = false;
+  WhenShown<TBrowForm>(seen, [&](TBrowForm& shown) {
+    ASSERT_TRUE(ShowsPage(shown, "A"));
+    QLineEdit* edit = shown.URLList->lineEdit();
+    edit->setText(QString::fromStdString(site + "b b.htm"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    ASSERT_TRUE(ShowsPage(shown, "B"));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &out);
+    EXPECT_EQ(shown.History().front(), site + "b b.htm");
+    EXPECT_EQ(shown.URLList->itemText(0).toStdString(), site + "b b.htm");
+  });
+  GoBrowser(site + "a.htm", true);
+  EXPECT_TRUE(seen);
+}
+
+// A page outside any site is shown from a copy in the temporary folder; a copy
+// that cannot be written is reported.
+TEST_F(BrowFormTest, PagesOutsideASiteShowFromATemporaryCopy) {
+  std::ofstream(site + "a.htm") << "<title>Outside</title>";
+  NotInSite = true;
+  bool seen = false;
+  WhenShown<TBrowForm>(seen, [&](TBrowForm& shown) {
+    ASSERT_TRUE(ShowsPage(shown, "Outside"));
+    EXPECT_EQ(shown.Browser()->Url(), ViewUrl(TempFolder() + "Temp.htm"));
+  });
+  GoBrowser(site + "a.htm", true);
+  EXPECT_TRUE(seen);
+
+  fs::remove(TempFolder() + "Temp.htm");
+  fs::create_directories(TempFolder() + "Temp.htm/x");
+  seen = false;
+  WhenShown<TBrowForm>(seen, [&](TBrowForm&) {
+    ASSERT_TRUE(WaitFor([&] { return !Dialogs().Calls().empty(); }, kPageMs));
+    EXPECT_EQ(Dialogs().Last().text, "Could not create file\r" + TempFolder() + "Temp.htm");
+  });
+  GoBrowser(site + "a.htm", true);
+  EXPECT_TRUE(seen);
+  fs::remove_all(TempFolder() + "Temp.htm");
+}
+
+// A style sheet asks only for a reload, and there is no page to reload in a fresh
+// window.
+TEST_F(BrowFormTest, AStyleSheetWithoutAPageShownSaysSo) {
+  std::ofstream(site + "s.css") << "p { color: red }";
+  bool seen = false;
+  WhenShown<TBrowForm>(seen, [&](TBrowForm&) {
+    ASSERT_TRUE(WaitFor([&] { return !Dialogs().Calls().empty(); }, kPageMs));
+    EXPECT_EQ(Dialogs().Last().text, NoCurrentPageMessage);
+  });
+  GoBrowser(site + "s.css", true);
   EXPECT_TRUE(seen);
 }
 
