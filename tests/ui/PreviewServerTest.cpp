@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <filesystem>
 #include <fstream>
@@ -168,6 +170,52 @@ TEST_F(PreviewServerTest, ALinkToALocalPhpPageTicksUseIis) {
   });
   GoBrowser(root + "page.htm", true);
   EXPECT_TRUE(seen);
+}
+
+// F10 presses "Sess Vars": the session scan runs over the current folder for the
+// current document's type, and the page it wrote shows through the local server.
+// Without a scan the button is greyed and F10 does nothing.
+TEST_F(PreviewServerTest, F10ShowsTheSessionPageThroughTheServer) {
+  OpenFile("page.php", "<?php session_start(); ?>\r\n");
+  LocalServerRoot = root;
+  std::vector<std::string> scans;
+  bool seen = false;
+  WhenShown<TBrowForm>(seen, [&](TBrowForm& shown) {
+    ASSERT_TRUE(ShowsPage(shown, "Page"));
+    EXPECT_FALSE(shown.SessBtn->isEnabled());
+    QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QApplication::sendEvent(&shown, &f10);
+    EXPECT_TRUE(f10.isAccepted());
+    EXPECT_EQ(shown.Browser()->Title(), "Page");
+  });
+  GoBrowser(root + "page.htm", true);
+  ASSERT_TRUE(seen);
+
+  // The scan of the session names stands in here for the one of the site tools:
+  // what is tested is that F10 runs it and shows what it wrote.
+  SetSessionScan([&](const std::string& folder, const std::string& extension,
+                     const std::function<void(const std::string&)>& scanning) {
+    scans.push_back(folder + "|" + extension);
+    scanning("Scanning...  1");
+    std::ofstream(root + "$$Sess$$.php")
+        << "<title>Session Variables</title><?php session_start(); echo count($_SESSION); ?>";
+    return root + "$$Sess$$.php";
+  });
+  seen = false;
+  WhenShown<TBrowForm>(seen, [&](TBrowForm& shown) {
+    ASSERT_TRUE(ShowsPage(shown, "Page"));
+    ASSERT_TRUE(shown.SessBtn->isEnabled());
+    QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QApplication::sendEvent(&shown, &f10);
+    ASSERT_TRUE(ShowsPage(shown, "Session Variables"));
+    Port(shown);
+    EXPECT_EQ(ScriptAnswer(shown, "document.body.textContent"), "0");
+    EXPECT_FALSE(shown.Scanning->isVisible());
+  });
+  GoBrowser(root + "page.htm", true);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(scans, std::vector<std::string>{CurrentFolder + "|.PHP"});
+  SetSessionScan(nullptr);
 }
 
 }  // namespace
