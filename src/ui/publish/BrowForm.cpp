@@ -140,7 +140,6 @@ TBrowForm::TBrowForm(QWidget* parent) : QDialog(parent) {
   top->addWidget(Scanning);
   top->addWidget(LocURL, 1);
   top->addWidget(LocName, 1);
-  TopPanel->installEventFilter(this);
 
   LocHint = new QLabel(this);
   LocHint->setObjectName("LocHint");
@@ -149,6 +148,8 @@ TBrowForm::TBrowForm(QWidget* parent) : QDialog(parent) {
   LocHint->setAutoFillBackground(true);
   LocHint->setMouseTracking(true);
   LocHint->installEventFilter(this);
+  // The mouse opens and closes the top panel wherever in the window it is.
+  qApp->installEventFilter(this);
   LocHint->hide();
 
   auto* layout = new QVBoxLayout(this);
@@ -157,6 +158,11 @@ TBrowForm::TBrowForm(QWidget* parent) : QDialog(parent) {
   layout->setSpacing(0);
   layout->addWidget(TopPanel);
   layout->addWidget(LocHint);
+  // The page view comes here with the first preview.
+  pageArea_ = new QWidget(this);
+  auto* page = new QVBoxLayout(pageArea_);
+  page->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(pageArea_, 1);
 
   connect(GoBtn, &QPushButton::clicked, this, [this] { RunCommand("GoBtn", [this] { GoBtnClick(); }); });
   connect(BackBtn, &QPushButton::clicked, this, [this] { RunCommand("BackBtn", [this] { BackBtnClick(); }); });
@@ -181,11 +187,11 @@ TBrowForm::~TBrowForm() {
 bool TBrowForm::EnsureBrowser() {
   if (browser_) return true;
   std::string error;
-  browser_ = NewBrowserControl(this, error);
+  browser_ = NewBrowserControl(pageArea_, error);
   if (!browser_) {
     ShowErrorAndAbort("The preview browser cannot start:\r" + error);
   }
-  static_cast<QVBoxLayout*>(layout())->addWidget(browser_->Widget(), 1);
+  pageArea_->layout()->addWidget(browser_->Widget());
   browser_->onNavigate = [this](const std::string& url, bool clicked) {
     bool accepted = false;
     RunGuarded([&] { accepted = BeforeNav(url, clicked); });
@@ -470,18 +476,23 @@ bool TBrowForm::event(QEvent* event) {
 }
 
 bool TBrowForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == TopPanel && event->type() == QEvent::MouseMove) {
-    const int y = static_cast<QMouseEvent*>(event)->position().toPoint().y();
+  if (event->type() == QEvent::MouseMove && watched->isWidgetType() &&
+      (watched == this || isAncestorOf(static_cast<QWidget*>(watched)))) {
+    // Whatever the mouse is over (the page view takes most moves), its height in
+    // the window decides.
+    const QPointF global = static_cast<QMouseEvent*>(event)->globalPosition();
+    const int y = mapFromGlobal(global).y();
     if (!TopOpen()) {
-      SetTopOpen(true);
-    } else if (y > kCollapseBelow) {
+      if (y >= 0 && y < kCollapsedHeight) SetTopOpen(true);
+    } else if (y > kCollapseBelow && y < kOpenHeight) {
+      SetTopOpen(false);
+    } else if (LocHint->isVisible() && y - LocHint->y() > kHintCollapseBelow &&
+               y < LocHint->y() + LocHint->height()) {
       SetTopOpen(false);
     }
-  } else if (watched == LocHint && event->type() == QEvent::MouseMove) {
-    if (static_cast<QMouseEvent*>(event)->position().toPoint().y() > kHintCollapseBelow) {
-      SetTopOpen(false);
-    }
-  } else if (watched == LocHint && event->type() == QEvent::MouseButtonPress) {
+    return false;
+  }
+  if (watched == LocHint && event->type() == QEvent::MouseButtonPress) {
     RunGuarded([this] { LocHintClick(); });
     return true;
   } else if (watched == URLList->lineEdit()) {

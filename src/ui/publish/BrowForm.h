@@ -91,6 +91,7 @@ class TBrowForm : public QDialog {
   void FillList();
   bool EnsureBrowser();
 
+  QWidget* pageArea_ = nullptr;
   std::unique_ptr<TBrowserControl> browser_;
   std::string localPath_;  // the page asked for, in its local form
   std::string shownPage_;  // local path of the page the view shows now
