@@ -109,6 +109,11 @@ TEST_F(BrowFormTest, ARealSiteLoadsFollowsLinksAndGoesBack) {
     shown.FwdBtn->click();
     ASSERT_TRUE(ShowsPage(shown, "Introduction"));
     EXPECT_EQ(sounds.size(), 1u);
+
+    // Esc in the page closes the window.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(shown.Browser()->Widget(), &esc);
+    EXPECT_FALSE(shown.isVisible());
   });
   GoBrowser(folder + "index.html", true);
   EXPECT_TRUE(seen);

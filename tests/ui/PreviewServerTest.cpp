@@ -184,7 +184,7 @@ TEST_F(PreviewServerTest, F10ShowsTheSessionPageThroughTheServer) {
     ASSERT_TRUE(ShowsPage(shown, "Page"));
     EXPECT_FALSE(shown.SessBtn->isEnabled());
     QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
-    QApplication::sendEvent(&shown, &f10);
+    QApplication::sendEvent(shown.Browser()->Widget(), &f10);
     EXPECT_TRUE(f10.isAccepted());
     EXPECT_EQ(shown.Browser()->Title(), "Page");
   });
@@ -206,7 +206,7 @@ TEST_F(PreviewServerTest, F10ShowsTheSessionPageThroughTheServer) {
     ASSERT_TRUE(ShowsPage(shown, "Page"));
     ASSERT_TRUE(shown.SessBtn->isEnabled());
     QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
-    QApplication::sendEvent(&shown, &f10);
+    QApplication::sendEvent(shown.Browser()->Widget(), &f10);
     ASSERT_TRUE(ShowsPage(shown, "Session Variables"));
     Port(shown);
     EXPECT_EQ(ScriptAnswer(shown, "document.body.textContent"), "0");

@@ -492,6 +492,19 @@ bool TBrowForm::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+      isAncestorOf(static_cast<QWidget*>(watched))) {
+    // Before the page view, which would keep these keys for itself.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_Escape) {
+      ExitBtnClick();
+      return true;
+    }
+    if (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_F10) {
+      if (SessBtn->isEnabled()) SessBtn->click();
+      return true;
+    }
+  }
   if (watched == LocHint && event->type() == QEvent::MouseButtonPress) {
     RunGuarded([this] { LocHintClick(); });
     return true;
