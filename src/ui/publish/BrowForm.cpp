@@ -515,7 +515,8 @@ bool TBrowForm::eventFilter(QObject* watched, QEvent* event) {
         RunCommand("URLListKeyDown", [this] { GoBtnClick(); });
         return true;
       }
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (event->type() == QEvent::FocusOut &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
       URLListExit();
     }
   }
