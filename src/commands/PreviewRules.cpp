@@ -17,10 +17,6 @@ constexpr int kSmartphoneWidth = 391;
 constexpr int kSmartphoneHeight = 600;
 constexpr int kOutsideMessageMs = 2000;
 
-bool StartsWithNoCase(const std::string& text, const std::string& start) {
-  return text.size() >= start.size() && PosNoCase(start, text.substr(0, start.size())) == 1;
-}
-
 bool Exists(const std::string& path) {
   return !path.empty() && (FileExists(path) || DirectoryExists(path));
 }
@@ -89,6 +85,10 @@ TBrowserPlan PlanBrowser() {
 TLocalAddress SplitLocalAddress(const std::string& address) {
   std::string rest = address;
   if (StartsWithNoCase(rest, "file:")) {
+    // A URL as the run command and the page view write it, every character escaped...
+    const TLocalAddress decoded = DecodeFileUrl(rest);
+    if (Exists(decoded.path)) return decoded;
+    // ... or as a hand-written one, with only its blanks as "%20".
     rest = rest.substr(5);
     while (rest.size() > 1 && rest[0] == '/' && rest[1] == '/') rest = rest.substr(1);
     rest = ReplaceAll(rest, "%20", " ", true);

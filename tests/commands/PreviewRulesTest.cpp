@@ -67,6 +67,8 @@ TEST_F(PreviewAddressTest, LocalAddressesBecomeEncodedFileUrls) {
       {"file://" + dir + "page.htm", dir + "page.htm", ""},
       {"file://" + ReplaceAll(dir, " ", "%20", true) + "page.htm", dir + "page.htm", ""},
       {dir + "missing.htm?q=1", dir + "missing.htm", "?q=1"},
+      {ViewUrl(folder), folder, ""},
+      {ViewUrl(dir + "page.htm") + "?Parm=1", dir + "page.htm", "?Parm=1"},
       {"http://example.com/a.htm", "", ""},
   };
   for (const Case& c : cases) {

@@ -57,12 +57,6 @@ constexpr char kTempCopy[] = "Temp.htm";
 TBrowForm* form = nullptr;
 TSessionScan sessionScan;
 
-bool StartsWithNoCase(const std::string& text, const char* start) {
-  const std::string prefix(start);
-  return text.size() >= prefix.size() && UpperCaseLatin1(text.substr(0, prefix.size())) ==
-                                              UpperCaseLatin1(prefix);
-}
-
 // A refusal's message, with its help topic when it has one.
 void Tell(const std::string& message, int helpContext, int timeoutMs = 0) {
   if (message.empty()) return;
@@ -201,6 +195,11 @@ bool TBrowForm::EnsureBrowser() {
   browser_->onLoadFinished = [this](bool) {
     TitleChange();
     TryFocus();
+    // The page's base element, against which its links to missing files resolve.
+    baseHref_.clear();
+    browser_->RunScript("(function(){var b=document.querySelector('base[href]');"
+                        "return b?b.getAttribute('href'):'';})()",
+                        [this](const std::string& href) { baseHref_ = href; });
   };
   return true;
 }
@@ -319,6 +318,7 @@ bool TBrowForm::BeforeNav(const std::string& url, bool clicked) {
   request.address = url;
   request.shiftLeft = clicked && (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
   request.currentPage = shownPage_;
+  request.baseHref = baseHref_;
   return Apply(DecideNavigation(request));
 }
 

@@ -95,6 +95,7 @@ class TBrowForm : public QDialog {
   std::unique_ptr<TBrowserControl> browser_;
   std::string localPath_;  // the page asked for, in its local form
   std::string shownPage_;  // local path of the page the view shows now
+  std::string baseHref_;   // its "<base " element's address
   std::string askedPage_;  // the page the IIS question was answered for
   bool refusedIis_ = false;
   bool internal_ = false;
