@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Processes.h"
 #include "platform/ResetRegistry.h"
@@ -21,18 +22,21 @@ namespace {
 
 constexpr char kPhp[] = "php";
 constexpr int kStartWaitMs = 5000;
+constexpr char kPortKey[] = "PhpPort";
 
 int64_t serverPid = 0;
 int serverPort = 0;
 std::string serverRoot;
 
-// A port nobody listens on now: the system's choice for a socket bound to port 0.
-int FreeLoopbackPort() {
+// A port nobody listens on now: the one asked for when it is free, else (0) the
+// system's choice for a socket bound to port 0.
+int FreeLoopbackPort(int wanted = 0) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return 0;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(wanted));
   socklen_t length = sizeof address;
   int port = 0;
   if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
@@ -69,6 +73,13 @@ std::string Address() {
 
 const TResetEntry resetServer(StopLocalServer);
 
+// [System] "PhpPort" of the main settings: the port the server listens on; 0 or
+// none, any free one.
+int ServerPortSetting() {
+  const int port = MainIni ? MainIni->ReadInteger("System", kPortKey, 0) : 0;
+  return port > 0 && port < 65536 ? port : 0;
+}
+
 }  // namespace
 
 std::string LocalServerAddress() {
@@ -76,7 +87,7 @@ std::string LocalServerAddress() {
   if (OursRunning() && serverRoot == root && Accepts(serverPort)) return Address();
   StopLocalServer();
   if (LocalServerRoot.empty() || !DirectoryExists(root)) return "";
-  const int port = FreeLoopbackPort();
+  const int port = FreeLoopbackPort(ServerPortSetting());
   if (port == 0) return "";
   TRunOptions options;
   options.workingFolder = NativePath(root);
@@ -98,6 +109,23 @@ std::string LocalServerAddress() {
     QThread::msleep(10);
   }
   return Address();
+}
+
+std::string LocalServerAddressOrAbort() {
+  const std::string root = AddBackslash(LocalServerRoot);
+  if (LocalServerRoot.empty()) ShowErrorAndAbort("IIS Scripts root has not been set.");
+  if (!DirectoryExists(root)) ShowErrorAndAbort("The local web server's folder does not exist:\r" + root);
+  if (FindProgram(kPhp).empty()) {
+    ShowErrorAndAbort("The local web server needs PHP's own server, php, which is not installed\r"
+                      "(Debian package php-cli).");
+  }
+  const std::string address = LocalServerAddress();
+  if (address.empty() && ServerPortSetting() != 0 && FreeLoopbackPort(ServerPortSetting()) == 0) {
+    ShowErrorAndAbort("The local web server's port " + std::to_string(ServerPortSetting()) +
+                      " ([System] " + kPortKey + ") is in use by another program.");
+  }
+  if (address.empty()) ShowErrorAndAbort("Unable to start the local web server (php -S) on\r" + root);
+  return address;
 }
 
 void StopLocalServer() {

@@ -9,6 +9,9 @@ namespace quorrel {
 // "http://127.0.0.1:PORT/" of the running server, started first when it is not
 // running; "" when it cannot start (no php, no folder, no free port).
 std::string LocalServerAddress();
+// The same, but a server that cannot start stops the command with the reason: no
+// php program, no folder, or php that would not serve it.
+std::string LocalServerAddressOrAbort();
 // Ends the server we started, if it runs.
 void StopLocalServer();
 

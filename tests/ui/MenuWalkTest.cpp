@@ -430,9 +430,7 @@ TEST_F(MenuWalkTest, ItemsWithoutACommandStayGreyed) {
 // A command still to be built has no handler, so its item is greyed rather than
 // running an empty body or an empty slot.
 TEST_F(MenuWalkTest, ItemsOfCommandsStillToComeAreGreyed) {
-  OpenTab(Write("login.php", "<?php echo 1; ?>\r\n"));
-  ASSERT_TRUE(MainMenu().Item("Login").visible);
-  for (const char* name : {"Login", "DownloadSite"}) {
+  for (const char* name : {"DownloadSite"}) {
     SCOPED_TRACE(name);
     QAction* action = form_->Action(name);
     ASSERT_NE(action, nullptr);
@@ -692,7 +690,6 @@ TEST(MenuWalkSourceTest, NoItemRunsAnEmptyBodyOrASlotNothingFills) {
                      .empty())
         << slot;
   }
-  EXPECT_FALSE(sources.DoesNothing("Handle(\"Login\", LoginClick)").empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "commands/SpellCheck.h"
 #include "commands/StartUp.h"
 #include "music/MyPlayer.h"
+#include "publish/SessionPage.h"
 #include "platform/CodePage.h"
 #include "shell/Commands.h"
 #include "shell/ShellState.h"
@@ -20,6 +21,7 @@
 #include "ui/platform/QtDialogs.h"
 #include "ui/platform/SoundAndKeys.h"
 #include "ui/publish/ArchForm.h"
+#include "ui/publish/BrowForm.h"
 #include "ui/publish/ConnectForm.h"
 #include "ui/publish/ExtForm.h"
 #include "ui/publish/FoldForm.h"
@@ -67,15 +69,6 @@ class TToolTipPause : public QObject {
   }
 };
 
-// A permanent form whose own part is still to be built: it exists, in its place
-// in the order of creation, and shows nothing.
-QDialog* FormShell(const char* name, const char* caption, QWidget* owner) {
-  auto* form = new QDialog(owner);
-  form->setObjectName(name);
-  form->setWindowTitle(caption);
-  return form;
-}
-
 }  // namespace
 
 int RunProgram(QApplication& app) {
@@ -94,9 +87,14 @@ int RunProgram(QApplication& app) {
   splash->ShowSplash(arguments);
   CreateMenuForm(webForm);
   InstallQtDialogs();
-  CreateOpenForm(webForm);
+  TOpenForm* openForm = CreateOpenForm(webForm);
   CreateFindForm(webForm);
-  FormShell("BrowForm", "", webForm);
+  CreateBrowForm(webForm);
+  // "Sess Vars" scans through the open form, which shows the count and can cancel.
+  SetSessionScan([openForm](const std::string& root, const std::string& extension,
+                            const std::function<void(const std::string&)>& scanning) {
+    return SessionScan(root, extension, openForm->ScanObserver(), scanning);
+  });
   CreateProgBox(webForm);
   CreateServForm(webForm);
 
