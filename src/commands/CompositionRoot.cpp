@@ -53,9 +53,12 @@
 #include "publish/ArchiveSettings.h"
 #include "publish/BulkRun.h"
 #include "publish/Connection.h"
+#include "publish/Download.h"
 #include "publish/ImageServerCopy.h"
+#include "publish/LinkOnServer.h"
 #include "publish/MailboxCheck.h"
 #include "publish/QuickDelete.h"
+#include "publish/ServerListing.h"
 #include "publish/ServerWindow.h"
 #include "publish/SiteDetails.h"
 #include "publish/SiteDetailsDialog.h"
@@ -80,6 +83,12 @@ void InstallHooks() {
   });
   ServerComparisonHook.Set([] { ServerComparisonOfTab(); });
   ImageServerCopyHook.Set([](const std::string& path) { CompareImageWithServer(path); });
+  LinkDownloadHook.Set([](const std::string& path) { return DownloadFile(path); });
+  NameCaseHook.Set([](const std::string& onDisk, const std::string& written) {
+    return CheckNameCase(onDisk, written);
+  });
+  LinkOnServerHook.Set(
+      [](const std::string& path, int levels) { return CompareLinkWithServer(path, levels); });
   ActivateHook.Set([] { MyActivate(); });
   ValidateHook.Set([](const std::string& sender) { ValidateClick(sender); });
   ValidateDocumentHook.Set([](const std::string& sender) { ValidateCurrentFile(sender); });

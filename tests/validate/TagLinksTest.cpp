@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "shell/Hooks.h"
 #include "shell/ShellState.h"
+#include "validate/LinkChecker.h"
 #include "validate/TagTestKit.h"
 
 namespace quorrel::test {
@@ -72,7 +73,6 @@ TEST_F(TagLinksTest, TheStyleSheetsAPageLinks) {
        "Href=\"https://example.com/y.css\">\n<Link Rel=stylesheet Href=\"a.css\">\n"
        "<Link Rel=stylesheet Href=\"./a.css\">\n<Link Rel=stylesheet Href=\"sub/d.css\">\n",
        "a.css\r\nsub/d.css\r\n"},
-      {"the name in another case", "<Link Rel=stylesheet Href=\"Style.CSS\">\n", "style.css\r\n"},
       {"no Href in quotes on the line", "<Link Rel=stylesheet Href=a.css>\n", ""},
       {"none", "", ""},
   };
@@ -90,6 +90,18 @@ TEST_F(TagLinksTest, TheStyleSheetsAPageLinks) {
       EXPECT_EQ(asked[0], InSite(c.sheets));
     }
   }
+  // A sheet linked in another letter case is found; its link is then refused, as a
+  // Unix server would not find it.
+  asked.clear();
+  Dialogs().Answer(mrOk);
+  const TChecked other = Check(HeadWith("<Link Rel=stylesheet Href=\"Style.CSS\">\n"), "other.htm");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], InSite("style.css\r\n"));
+  EXPECT_FALSE(other.passed);
+  ExpectBox(other,
+            "other.htm\rDifference in case will be a problem on a Unix server.\r    Server "
+            "name:\tstyle.css\r    Local name:\tStyle.CSS");
+  EXPECT_EQ(other.caret, CurrentText.find("Href=\"Style"));
 }
 
 TEST_F(TagLinksTest, AMissingStyleSheet) {
@@ -166,6 +178,8 @@ TEST_F(TagLinksTest, LinkValues) {
   };
   // The image with blanks in its name: a 1 by 1 GIF, whose tag needs no sizes.
   Write("a b.png", std::string("GIF89a\1\0\1\0\x80\0\0", 13) + std::string(20, '\0'));
+  for (const char* linked : {"x.php", "a|b.php", "a&b.htm", "my page.htm", "a b.asp"})
+    Write(linked, "");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const TChecked checked = Check(Page(c.body), c.page);
@@ -185,6 +199,7 @@ TEST_F(TagLinksTest, LinkValues) {
 // "#" references need a name or id in the page, from the second pass on.
 TEST_F(TagLinksTest, References) {
   const std::string unknown = "Href refers to unknown Id/Name:\rtop";
+  Write("other.htm", "");
   struct Case {
     const char* what;
     std::string body;
@@ -269,8 +284,17 @@ TEST_F(TagLinksTest, FindCssSelector) {
 
 // A STYLE attribute's url() is a link too.
 TEST_F(TagLinksTest, StyleUrls) {
-  const TChecked checked = Check(Page("<Div Style=\"background: url('pics/a b.png')\">a</Div>\n"));
+  Write("pics/a b.png", "");
+  TChecked checked = Check(Page("<Div Style=\"background: url('pics/a b.png')\">a</Div>\n"));
   EXPECT_TRUE(checked.passed);
+  // Refused as any link is, with the caret on the tag.
+  Dialogs().Answer(mrNo);
+  checked = Check(Page("<P>a</P>\n<Div Style=\"background: url(pics/none.png)\">a</Div>\n"),
+                  "none.htm");
+  EXPECT_FALSE(checked.passed);
+  ASSERT_EQ(checked.boxes.size(), 1u);
+  EXPECT_EQ(checked.boxes[0].helpContext, LinkNotFoundHelp);
+  EXPECT_EQ(checked.caret, CurrentText.find("<Div"));
 }
 
 }  // namespace
