@@ -72,6 +72,7 @@
 #include "shell/RtfView.h"
 #include "shell/Settings.h"
 #include "validate/HtmlPageSteps.h"
+#include "validate/SiteCss.h"
 
 namespace quorrel {
 
@@ -83,6 +84,7 @@ void InstallHooks() {
   });
   ServerComparisonHook.Set([] { ServerComparisonOfTab(); });
   ImageServerCopyHook.Set([](const std::string& path) { CompareImageWithServer(path); });
+  CheckSelectorListHook.Set([](const std::string& sheets) { return CheckSelectorList(sheets); });
   LinkDownloadHook.Set([](const std::string& path) { return DownloadFile(path); });
   NameCaseHook.Set([](const std::string& onDisk, const std::string& written) {
     return CheckNameCase(onDisk, written);

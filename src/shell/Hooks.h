@@ -89,7 +89,8 @@ inline THook<bool(const std::string& onDisk, const std::string& written)> NameCa
 inline THook<int(const std::string& localPath, int levels)> LinkOnServerHook;
 // The site's style-sheet check (CheckSelectorList) on the style sheets a page links
 // (full paths, one a line): the "|"-separated "#id" and ".class" names they define,
-// none while the cross-check of ids and classes is off.
+// against which the tag checker cross-checks the page's ids and classes. Unset, the
+// page has none to meet.
 inline THook<std::string(const std::string& sheets)> CheckSelectorListHook;
 // The table editor, to which the HTML validator hands a table of the page: the
 // table as edited, none when the user left it alone.

@@ -149,6 +149,22 @@ bool FoundInPage(const std::string& page, const std::string& box) {
   return false;
 }
 
+// Whether the box tells of an id of the page that the style sheets define as a
+// class ("HTML has Id=reference but CSS uses .reference"), or a class they define as
+// an id, and the page has it so.
+bool IdUsedAsClass(const std::string& page, const std::string& box) {
+  for (const auto& [kind, other] : {std::pair{"Id", '.'}, std::pair{"Class", '#'}}) {
+    const std::string has = std::string("HTML has ") + kind + "=";
+    const size_t but = box.find(std::string(" but CSS uses ") + other);
+    if (!box.starts_with(has) || but == std::string::npos) continue;
+    const std::string name = box.substr(has.size(), but - has.size());
+    return box.compare(but + 15, name.size() + 1, name + "\r") == 0 &&
+           (PosNoCase(kind + std::string("=\"") + name + "\"", page) != 0 ||
+            PosNoCase(kind + std::string("=") + name + ">", page) != 0);
+  }
+  return false;
+}
+
 class HtmlRealPagesTest : public HtmlTest {
  protected:
   struct TOutcome {
@@ -235,7 +251,10 @@ class HtmlRealPagesTest : public HtmlTest {
         EXPECT_EQ(again.error, "") << path;
         const TChecked rechecked = CheckTags(path, again.out);
         EXPECT_TRUE(rechecked.passed) << path;
-        EXPECT_TRUE(rechecked.boxes.empty()) << path << ": " << rechecked.boxes[0];
+        // Nothing is asked; what is told is an id that the style sheets use as a
+        // class, which the page really has.
+        for (const std::string& box : rechecked.boxes)
+          EXPECT_TRUE(IdUsedAsClass(page, box)) << path << ": " << box;
         EXPECT_TRUE(rechecked.text == checked.text) << path << ": a second F10 changes the page";
       }
       if (check) check(path, page, once.out);

@@ -10,6 +10,7 @@
 #include "shell/Hooks.h"
 #include "shell/ShellState.h"
 #include "validate/LinkChecker.h"
+#include "validate/SiteCss.h"
 #include "validate/TagTestKit.h"
 
 namespace quorrel::test {
@@ -30,7 +31,7 @@ class TagLinksTest : public TagCheckerTest {
     });
   }
   void TearDown() override {
-    CheckSelectorListHook.Set(nullptr);
+    CheckSelectorListHook.Set([](const std::string& sheets) { return CheckSelectorList(sheets); });
     MainMenu().SetChecked("CheckRefs", true);
     ValidationPass = 0;
     TagCheckerTest::TearDown();
@@ -256,6 +257,8 @@ TEST_F(TagLinksTest, IdsAndClasses) {
        "HTML has Id=main but CSS uses .main" + scanned},
       {"a class the sheet has as an id", "<Div Class=nav>a</Div>\n", true,
        "HTML has Class=nav but CSS uses #nav" + scanned},
+      {"told once for each name", "<Div Class=nav>a</Div>\n<P Class=nav>b</P>\n", true,
+       "HTML has Class=nav but CSS uses #nav" + scanned},
       {"ids of a server page", "<P Id=a>a</P>\n<P Id=a>b</P>\n<% x %>\n", true, "", "page.asp"},
       {"the same id closing", "<P Id=a>a</P Id=a>\n", true, ""},
   };
@@ -269,6 +272,39 @@ TEST_F(TagLinksTest, IdsAndClasses) {
   const TChecked all = Check(page("<Div Id=main>a</Div>\n"), "all.htm", ValidateAllCommand);
   EXPECT_TRUE(all.aborted);
   EXPECT_EQ(all.boxes.size(), 1u);
+}
+
+// In the program, the definitions are those of every sheet the page links, read
+// from the disk: one in a sub-folder, below where the site's scan began, too.
+TEST_F(TagLinksTest, DefinitionsOfEverySheetThePageLinks) {
+  CheckSelectorListHook.Set([](const std::string& sheets) { return CheckSelectorList(sheets); });
+  WriteNoServerDetails(site);
+  Write("site.css", "p { }\n");
+  Write("doc/main.css", ".card { }\n");
+  Write("doc/search/search.css", "#MSearchBox { }\n");
+  const std::string links =
+      "<Link Rel=stylesheet Href=\"../site.css\">\n<Link Rel=stylesheet Href=\"main.css\">\n"
+      "<Link Rel=stylesheet Href=\"search/search.css\">\n";
+  const auto page = [&](const std::string& body) {
+    return "<HTML>\n<Head>\n<Title>t</Title>\n" + links + "</Head>\n<Body>\n" + body +
+           "</Body>\n</HTML>\n";
+  };
+  const std::string scanned = "\rCSS files scanned:\r" + site + "site.css\r\n" + site +
+                              "doc/main.css\r\n" + site + "doc/search/search.css\r\n";
+  TChecked checked = Check(page("<Div Id=MSearchBox Class=card>a</Div>\n"), "doc/page.htm");
+  EXPECT_TRUE(checked.passed);
+  EXPECT_TRUE(checked.boxes.empty()) << checked.boxes[0].text;
+  checked = Check(page("<Div Id=card Class=MSearchBox>a</Div>\n"), "doc/other.htm");
+  EXPECT_TRUE(checked.passed);
+  ASSERT_EQ(checked.boxes.size(), 2u);
+  EXPECT_EQ(checked.boxes[0].text, "HTML has Id=card but CSS uses .card" + scanned);
+  EXPECT_EQ(checked.boxes[1].text, "HTML has Class=MSearchBox but CSS uses #MSearchBox" + scanned);
+  // A sheet that changes is read again.
+  Write("doc/main.css", "#card { }\n");
+  const utimbuf later{2000000000, 2000000000};
+  ASSERT_EQ(utime(NativePath(site + "doc/main.css").c_str(), &later), 0);
+  checked = Check(page("<Div Id=card>a</Div>\n"), "doc/third.htm");
+  EXPECT_TRUE(checked.boxes.empty()) << checked.boxes[0].text;
 }
 
 // A selector stands at a line start or after a blank, and a blank follows it.
