@@ -47,13 +47,16 @@ std::string BaseFolder() {
 }
 
 // The highest folder a link may reach and the search for its file may climb to:
-// the site's top when the page lies in it, else the open documents' top folder.
+// the top of the site whose details the page found; without them, the higher of the
+// page's own folder and the open documents' top folder.
 std::string TopFolder(const std::string& base) {
   std::string top = HighestFolder.empty() ? "" : AddBackslash(HighestFolder);
-  const std::string root = SiteFolder.empty() || SiteFolder == "?" ? "" : SiteRootFolder();
-  if (!root.empty() && base.starts_with(AddBackslash(root)) &&
-      (top.empty() || top.size() > AddBackslash(root).size() || !base.starts_with(top))) {
-    top = AddBackslash(root);
+  const std::string root =
+      SiteFolder.empty() || SiteFolder == "?" ? "" : AddBackslash(SiteRootFolder());
+  if (!root.empty() && base.starts_with(root) &&
+      (!DataFtpPath.empty() || top.empty() || top.size() > root.size() ||
+       !base.starts_with(top))) {
+    top = root;
   }
   return top;
 }
