@@ -25,11 +25,6 @@ bool LinkBackslashesToFix = false;
 
 namespace {
 
-bool Ticked(const char* option) {
-  const TMenuItem* item = MainMenu().Find(option);
-  return item && item->checked;
-}
-
 bool HasDriveLetter(const std::string& link) {
   return link.size() > 1 && link[1] == ':' && IsLetter(link[0]);
 }
@@ -133,7 +128,7 @@ int CheckLink(const std::string& original) {
     return -1;
   }
   if (HasBackslash(link) && !ContainsNoCase(link, "javascript")) {
-    if (Ticked("CheckSlash")) {
+    if (MainMenu().Checked("CheckSlash")) {
       LinkBackslashesToFix =
           AskYesNoHelp("\"\\\" found in URL.  Replace every \"\\\" by \"/\"?", LinkBackslashHelp);
       return -1;
@@ -162,7 +157,7 @@ int CheckLink(const std::string& original) {
   }
   if (NotInSite || link == "&" || link == "/" || (!fullPath && HasDriveLetter(link)) ||
       StartsWithNoCase(link, "NEWS:") || ContainsNoCase(link, "WebResource.axd") ||
-      !Ticked("CheckRefs") || LinkCheckNoRefs || HasBaseTag) {
+      !MainMenu().Checked("CheckRefs") || LinkCheckNoRefs || HasBaseTag) {
     return 0;
   }
   if (!fullPath && link[0] == '.' && link.find("..") == std::string::npos) {
