@@ -55,9 +55,12 @@
 #include "publish/ArchiveSettings.h"
 #include "publish/BulkRun.h"
 #include "publish/Connection.h"
+#include "publish/Download.h"
 #include "publish/ImageServerCopy.h"
+#include "publish/LinkOnServer.h"
 #include "publish/MailboxCheck.h"
 #include "publish/QuickDelete.h"
+#include "publish/ServerListing.h"
 #include "publish/ServerWindow.h"
 #include "publish/SiteDetails.h"
 #include "publish/SiteDetailsDialog.h"
@@ -71,6 +74,7 @@
 #include "shell/RtfView.h"
 #include "shell/Settings.h"
 #include "validate/HtmlPageSteps.h"
+#include "validate/SiteCss.h"
 
 namespace quorrel {
 
@@ -82,6 +86,13 @@ void InstallHooks() {
   });
   ServerComparisonHook.Set([] { ServerComparisonOfTab(); });
   ImageServerCopyHook.Set([](const std::string& path) { CompareImageWithServer(path); });
+  CheckSelectorListHook.Set([](const std::string& sheets) { return CheckSelectorList(sheets); });
+  LinkDownloadHook.Set([](const std::string& path) { return DownloadFile(path); });
+  NameCaseHook.Set([](const std::string& onDisk, const std::string& written) {
+    return CheckNameCase(onDisk, written);
+  });
+  LinkOnServerHook.Set(
+      [](const std::string& path, int levels) { return CompareLinkWithServer(path, levels); });
   ActivateHook.Set([] { MyActivate(); });
   ValidateHook.Set([](const std::string& sender) { ValidateClick(sender); });
   ValidateDocumentHook.Set([](const std::string& sender) { ValidateCurrentFile(sender); });

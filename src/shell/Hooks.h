@@ -79,9 +79,18 @@ inline THook<std::string(const std::string& serverPath)> ServerNameCaseHook;
 // An image a page shows, compared with its server copy while Upload checks the page
 // (each image once while the program runs).
 inline THook<void(const std::string& localPath)> ImageServerCopyHook;
+// The link checker's calls on the server side: a linked file the site lacks,
+// fetched from the server to its local path (true when it came); a name as the disk
+// spells it against the name as written (false once the user was told they differ);
+// and, while a page goes up, the linked file found `levels` folders higher
+// compared with its server copy (the link checker's result).
+inline THook<bool(const std::string& localPath)> LinkDownloadHook;
+inline THook<bool(const std::string& onDisk, const std::string& written)> NameCaseHook;
+inline THook<int(const std::string& localPath, int levels)> LinkOnServerHook;
 // The site's style-sheet check (CheckSelectorList) on the style sheets a page links
 // (full paths, one a line): the "|"-separated "#id" and ".class" names they define,
-// none while the cross-check of ids and classes is off.
+// against which the tag checker cross-checks the page's ids and classes. Unset, the
+// page has none to meet.
 inline THook<std::string(const std::string& sheets)> CheckSelectorListHook;
 // The table editor, to which the HTML validator hands a table of the page: the
 // table as edited, none when the user left it alone.

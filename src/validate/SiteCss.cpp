@@ -5,10 +5,12 @@
 #include <unordered_set>
 
 #include "platform/Paths.h"
+#include "platform/ResetRegistry.h"
 #include "platform/UserDialogs.h"
 #include "shell/CssClassList.h"
 #include "shell/DBoxUnit.h"
 #include "shell/FastStrings.h"
+#include "shell/FileRoutines.h"
 #include "shell/Hooks.h"
 #include "shell/MenuModel.h"
 #include "shell/ShellState.h"
@@ -183,16 +185,25 @@ bool WarnOnce(const std::string& a, const std::string& b, const std::string& mes
   return true;
 }
 
-const TCssSheet* SheetOf(const std::string& path) {
-  for (const TCssSheet& sheet : CssClassList) {
-    if (sheet.path == path) return &sheet;
+// A sheet a page links (the site's scan may not have reached it: it started below
+// it, or the site was too big to scan unasked): read when first linked, and again
+// only when the file changes.
+struct TLinkedSheet {
+  int64_t date = -1;
+  int64_t size = -1;
+  TCssSheet sheet;
+};
+std::map<std::string, TLinkedSheet> linkedSheets;
+
+const TCssSheet* LinkedSheet(const std::string& path) {
+  const std::string found = ResolveNoCase(path);
+  if (found.empty() || !FileExists(found)) return nullptr;
+  DateSize(found);
+  TLinkedSheet& linked = linkedSheets[found];
+  if (linked.date != LocalFileDate || linked.size != LocalFileSize) {
+    linked = {LocalFileDate, LocalFileSize, {found, CssSelectorNames(ReadTextFile(found))}};
   }
-  // The page may reach the sheet by another way (a symbolic link, "..").
-  const std::string canonical = CanonicalPath(path);
-  for (const TCssSheet& sheet : CssClassList) {
-    if (CanonicalPath(sheet.path) == canonical) return &sheet;
-  }
-  return nullptr;
+  return &linked.sheet;
 }
 
 std::string JoinNames(const std::vector<std::string>& names) {
@@ -331,17 +342,21 @@ void CheckSelectorConsistency(const std::vector<std::string>& names) {
 
 std::string CheckSelectorList(const std::string& list) {
   GetAllCSS(false);
-  if (CssClassRoot.empty()) return "";
   std::vector<std::string> names;
   auto take = [&](const TCssSheet& sheet) {
     names.insert(names.end(), sheet.names.begin(), sheet.names.end());
   };
   if (list == "All") {
+    if (CssClassRoot.empty()) return "";
     for (const TCssSheet& sheet : CssClassList) take(sheet);
   } else {
+    // Every sheet the page links counts as the disk has it now, whether the site's
+    // scan reached it or not.
     for (const std::string& path : GrabLines(list)) {
-      if (const TCssSheet* sheet = SheetOf(path)) {
+      if (const TCssSheet* sheet = LinkedSheet(path)) {
         take(*sheet);
+      } else if (CssClassRoot.empty()) {
+        continue;  // (no list to name)
       } else if (CssClassList.empty()) {
         ShowMsg("Warning: Style-sheet " + path + " is not referenced by any web page.");
       } else {
@@ -353,4 +368,10 @@ std::string CheckSelectorList(const std::string& list) {
   return JoinNames(names);
 }
 
+}  // namespace quorrel
+
+namespace quorrel {
+namespace {
+const TResetEntry resetLinkedSheets([] { linkedSheets.clear(); });
+}  // namespace
 }  // namespace quorrel

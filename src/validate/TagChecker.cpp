@@ -69,6 +69,7 @@ void StartRun(TTagRun& run, const THtmlRun& html) {
   run.upMenu = CurrentCommand == UpdateMenuCommand;
   run.pass = ValidationPass;
   LinkCheckNoRefs = run.noRefs;
+  LinkBackslashesToFix = false;
 }
 
 // The editor's place of an index into the page: the editor reads each line end out
@@ -133,6 +134,15 @@ void CheckHtmlTags(THtmlRun& html) {
   TagWalk(run);  // (after an error in the style sheets only to hand the page back)
   html.out = std::move(run.out);
   spare = std::move(run.text);
+  if (LinkBackslashesToFix) {
+    // The user had the links' backslashes put right: the page is checked again.
+    LinkBackslashesToFix = false;
+    html.out = LinkBackslashesFixed(html.out);
+    MarkDocumentChanged();
+    ValidateAgain = true;
+    TagsPassed = true;
+    return;
+  }
 
   ShowStatus("");
   if (TMainWindow* window = MainWindow()) window->SetStatusText(InfoPanel, "");

@@ -158,8 +158,9 @@ bool CheckLinkValue(TTagRun& run, std::string_view name, std::string_view upper,
 }
 
 // An id and a class the style sheets define the other way round: the page is told,
-// and the walk goes on (Validate all stops).
+// once for each name, and the walk goes on (Validate all stops).
 bool CrossCheck(TTagRun& run, const std::string& message) {
+  if (!run.crossChecked.insert(message).second) return true;
   CheckerError(run, message + "\rCSS files scanned:\r" + run.styleSheets);
   if (run.stopped) return false;
   if (run.validateAll) {

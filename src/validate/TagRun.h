@@ -106,6 +106,7 @@ struct TTagRun {
   std::string styleSheets;  // the page's local style sheets, each followed by CR LF
   std::unordered_set<std::string> definitions;  // the sheets' "#id" and ".class" names
   std::unordered_set<std::string> ids;          // every ID met, in upper case
+  std::unordered_set<std::string> crossChecked;  // the ids and classes told of already
   std::vector<uint32_t> references;  // where "NAME=" and "ID=" values begin, sorted by them
   bool referencesRead = false;
 };

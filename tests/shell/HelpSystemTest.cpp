@@ -619,6 +619,10 @@ TEST(HelpPagesTest, EachValidatorsHelpContextOpensThePageOfItsMessage) {
       {31550, "Error - Width specified in HTML will be overridden by CSS.",
        "Image sizes in the tag"},
       {100620, "... is in EXIF format.  Click [Help] for more explanation.", "Image file formats"},
+      {32190, "(the help topic alone)", "Links that start with \"/\""},
+      {100600, "File not found in specified folder or any higher-level folders: ...",
+       "Check references"},
+      {100760, "\"\\\" found in URL.  Replace every \"\\\" by \"/\"?", "Check \"\\\""},
   };
   HelpContextScan scan;
   QDirIterator it(QString::fromStdString(SourceFolder()), {"*.h", "*.cpp"}, QDir::Files,

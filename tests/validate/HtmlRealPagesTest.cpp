@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,9 @@ std::vector<std::string> PagesIn(const std::string& folder) {
   return pages;
 }
 
-// A copy of a Debian folder of pages, with stand-ins for the images that the package
-// leaves out (a Debian PNG, or an empty SVG image), as the site it comes from has them.
+// A copy of a Debian folder of pages, with stand-ins for the files that the package
+// leaves out (a Debian PNG, an empty SVG image, or the folder's index page for a
+// page), as the site it comes from has them.
 std::string CopyWithImages(const std::string& folder, const std::string& copy,
                            const std::vector<std::string>& missing) {
   std::filesystem::remove_all(copy);
@@ -52,10 +54,39 @@ std::string CopyWithImages(const std::string& folder, const std::string& copy,
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     if (name.ends_with(".svg")) {
       std::ofstream(path) << "<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n";
+    } else if (!name.ends_with(".png") && !name.ends_with(".html")) {
+      std::ofstream(path) << "\n";  // a script, a style sheet, a document to download
+    } else if (name.ends_with(".html")) {
+      std::filesystem::copy_file(copy + "index.html", path);
     } else {
       std::filesystem::copy_file("/usr/share/doc/libxslt1-dev/html/html/home.png", path);
     }
   }
+  return copy;
+}
+
+// Node.js's reference pages link their JSON forms, which Debian ships compressed
+// only; a copy has them.
+std::string NodejsSite(const std::string& copy) {
+  std::filesystem::remove_all(copy);
+  std::filesystem::create_directories(copy);
+  for (const auto& entry : std::filesystem::directory_iterator("/usr/share/doc/nodejs/api")) {
+    const std::filesystem::path& path = entry.path();
+    if (path.extension() == ".html" || path.filename() == "assets") {
+      std::filesystem::copy(path, copy + path.filename().string(),
+                            std::filesystem::copy_options::recursive);
+      if (path.extension() == ".html") std::ofstream(copy + path.stem().string() + ".json") << "{}\n";
+    }
+  }
+  return copy;
+}
+
+// Doxygen's JACK pages, with the images, scripts and style sheets Debian leaves out.
+std::string JackSite(const std::string& copy) {
+  CopyWithImages("/usr/share/doc/libjack-dev/HTML", copy,
+                 {"doxygen.svg", "search/close.svg", "search/mag_sel.svg", "search/search.css",
+                  "search/search.js", "search/searchdata.js", "dynsections.js", "jquery.js"});
+  std::ofstream(copy + "tabs.css") << "div.tabs { }\n";
   return copy;
 }
 
@@ -118,6 +149,22 @@ bool FoundInPage(const std::string& page, const std::string& box) {
   return false;
 }
 
+// Whether the box tells of an id of the page that the style sheets define as a
+// class ("HTML has Id=reference but CSS uses .reference"), or a class they define as
+// an id, and the page has it so.
+bool IdUsedAsClass(const std::string& page, const std::string& box) {
+  for (const auto& [kind, other] : {std::pair{"Id", '.'}, std::pair{"Class", '#'}}) {
+    const std::string has = std::string("HTML has ") + kind + "=";
+    const size_t but = box.find(std::string(" but CSS uses ") + other);
+    if (!box.starts_with(has) || but == std::string::npos) continue;
+    const std::string name = box.substr(has.size(), but - has.size());
+    return box.compare(but + 15, name.size() + 1, name + "\r") == 0 &&
+           (PosNoCase(kind + std::string("=\"") + name + "\"", page) != 0 ||
+            PosNoCase(kind + std::string("=") + name + ">", page) != 0);
+  }
+  return false;
+}
+
 class HtmlRealPagesTest : public HtmlTest {
  protected:
   struct TOutcome {
@@ -170,6 +217,9 @@ class HtmlRealPagesTest : public HtmlTest {
     TOutcome outcome;
     // Scrambled mailto links are the e-mail tests' subject: here every tag stays.
     Option("EncE", false);
+    // The folder is the site: its pages' links are looked for in it.
+    const std::string highest = HighestFolder;
+    HighestFolder = folder.ends_with('/') ? folder : folder + "/";
     for (const std::string& path : PagesIn(folder)) {
       ++outcome.pages;
       CurrentFolder = ExtractFolder(path);
@@ -201,11 +251,15 @@ class HtmlRealPagesTest : public HtmlTest {
         EXPECT_EQ(again.error, "") << path;
         const TChecked rechecked = CheckTags(path, again.out);
         EXPECT_TRUE(rechecked.passed) << path;
-        EXPECT_TRUE(rechecked.boxes.empty()) << path << ": " << rechecked.boxes[0];
+        // Nothing is asked; what is told is an id that the style sheets use as a
+        // class, which the page really has.
+        for (const std::string& box : rechecked.boxes)
+          EXPECT_TRUE(IdUsedAsClass(page, box)) << path << ": " << box;
         EXPECT_TRUE(rechecked.text == checked.text) << path << ": a second F10 changes the page";
       }
       if (check) check(path, page, once.out);
     }
+    HighestFolder = highest;
     return outcome;
   }
 
@@ -220,7 +274,13 @@ TEST_F(HtmlRealPagesTest, LibxsltXhtmlSite) {
   ASSERT_TRUE(Installed("/usr/share/doc/libxslt1-dev/html", "libxslt1-dev"));
   const TOutcome outcome = WalkFolder(
       CopyWithImages("/usr/share/doc/libxslt1-dev/html", SiteTestFolder() + "libxslt/",
-                     {"duck.png", "epatents.png", "gnome2.png", "w3c.png"}),
+                     {"duck.png", "epatents.png", "gnome2.png", "w3c.png", "ChangeLog.html",
+                      "search.php", "site.xsl", "libxslt-api.xml", "EXSLT/search.php",
+                      "EXSLT/html/index.html", "EXSLT/html/libexslt-exslt.html",
+                      "EXSLT/html/libexslt-exsltexports.html", "EXSLT/html/libexslt-lib.html",
+                      "EXSLT/html/libxslt-lib.html", "images/callouts/1.png",
+                      "images/callouts/2.png", "images/callouts/3.png", "images/callouts/4.png",
+                      "images/callouts/5.png"}),
       [](const std::string& path, const std::string& page, const std::string& out) {
         // XHTML pages: void tags end " /", and paragraphs are not closed.
         if (PosNoCase("//W3C//DTD XHTML", page) == 0) return;
@@ -238,10 +298,71 @@ TEST_F(HtmlRealPagesTest, LibxsltXhtmlSite) {
   if (!HasFailure()) std::filesystem::remove_all(SiteTestFolder() + "libxslt/");
 }
 
+// libxslt's pages of html/, in a site without the files Debian leaves out: the
+// checker asks to fetch each of those, and only those, and the pages keep their
+// "../" links. (Each file asked for is put in the site, as a download would.)
+TEST_F(HtmlRealPagesTest, LibxsltLinksFindTheirFiles) {
+  const std::string copy = SiteTestFolder() + "libxslt-links/";
+  ASSERT_TRUE(Installed("/usr/share/doc/libxslt1-dev/html", "libxslt1-dev"));
+  CopyWithImages("/usr/share/doc/libxslt1-dev/html", copy, {});
+  const std::string highest = HighestFolder;
+  HighestFolder = copy;
+  std::set<std::string> asked;
+  int pages = 0;
+  for (const std::string& path : PagesIn(copy + "html")) {
+    ++pages;
+    CurrentFolder = ExtractFolder(path);
+    Dialogs().Answer(mrYes);
+    const TWalkResult once = WalkPage(WorkingCopy(path));
+    Dialogs().Clear();
+    ASSERT_EQ(once.error, "") << path;
+    bool passed = false;
+    for (int round = 0; round < 10 && !passed; ++round) {
+      THtmlRun run;
+      run.in = run.original = run.out = once.out;
+      InitHtmlRun(run);
+      IdleReady = true;
+      Dialogs().Answer(mrNo);
+      EXPECT_NO_THROW(CheckHtmlTags(run)) << path;
+      IdleReady = false;
+      passed = TagsPassed;
+      if (passed) {
+        const auto climbing = [](const std::string& text) {
+          size_t n = 0;
+          for (size_t at = text.find("=\"../"); at != std::string::npos;
+               at = text.find("=\"../", at + 1)) {
+            ++n;
+          }
+          return n;
+        };
+        EXPECT_GT(climbing(once.out), 0u) << path;
+        EXPECT_EQ(climbing(run.out), climbing(once.out)) << path;
+        EXPECT_EQ(run.out.find("../../"), std::string::npos) << path;
+        break;
+      }
+      ASSERT_EQ(Dialogs().Calls().size(), 1u) << path;
+      const DialogCall box = Dialogs().Calls()[0];
+      ASSERT_EQ(box.helpContext, 100600) << path << ": " << box.text;
+      const size_t from = box.text.find('\r') + 1;
+      const std::string missing = box.text.substr(from, box.text.find('\r', from) - from);
+      asked.insert(missing.substr(copy.size()));
+      std::filesystem::copy_file("/usr/share/doc/libxslt1-dev/html/html/home.png", missing);
+      Dialogs().Clear();
+    }
+    Dialogs().Clear();  // (the answer the passing round did not need)
+    EXPECT_TRUE(passed) << path;
+  }
+  HighestFolder = highest;
+  EXPECT_GT(pages, 20);
+  EXPECT_EQ(asked, (std::set<std::string>{"ChangeLog.html", "epatents.png", "gnome2.png",
+                                           "search.php", "w3c.png"}));
+  if (!HasFailure()) std::filesystem::remove_all(copy);
+}
+
 TEST_F(HtmlRealPagesTest, NodejsHtml5Reference) {
   ASSERT_TRUE(Installed("/usr/share/doc/nodejs/api", "nodejs-doc"));
   const TOutcome outcome = WalkFolder(
-      "/usr/share/doc/nodejs/api",
+      NodejsSite(SiteTestFolder() + "nodejs/"),
       [](const std::string& path, const std::string& page, const std::string& out) {
         // HTML5: scripts get no type; code samples keep their spread operators.
         auto count = [](const std::string& text, const std::string& part) {
@@ -272,6 +393,7 @@ TEST_F(HtmlRealPagesTest, NodejsHtml5Reference) {
   // Two pages give an id twice: errors.html nodejs-error-codes, module.html one in
   // two letter cases.
   EXPECT_EQ(outcome.refused, (std::vector<std::string>{"errors.html", "module.html"}));
+  if (!HasFailure()) std::filesystem::remove_all(SiteTestFolder() + "nodejs/");
 }
 
 TEST_F(HtmlRealPagesTest, LibvorbisStyleBlocksReachTheCssValidator) {
@@ -279,7 +401,8 @@ TEST_F(HtmlRealPagesTest, LibvorbisStyleBlocksReachTheCssValidator) {
   int blocks = 0;
   ASSERT_TRUE(Installed("/usr/share/doc/libvorbis-dev/html", "libvorbis-dev"));
   const TOutcome outcome = WalkFolder(
-      "/usr/share/doc/libvorbis-dev/html",
+      CopyWithImages("/usr/share/doc/libvorbis-dev/html", SiteTestFolder() + "vorbis/",
+                     {"Vorbis_I_spec.html", "Vorbis_I_spec.pdf", "rfc5215.txt"}),
       [&](const std::string& path, const std::string& page, const std::string& out) {
         if (PosNoCase("<style", page) == 0) return;
         ++blocks;
@@ -293,6 +416,7 @@ TEST_F(HtmlRealPagesTest, LibvorbisStyleBlocksReachTheCssValidator) {
   // Two pages of code samples pass "&vi" and "&ov" to functions, unescaped.
   EXPECT_EQ(outcome.refused.size(), 2u);
   EXPECT_GT(blocks, 5);
+  if (!HasFailure()) std::filesystem::remove_all(SiteTestFolder() + "vorbis/");
 }
 
 // Doxygen's pages in a site (with a stand-in for the tabs.css Debian leaves out),
@@ -303,9 +427,7 @@ TEST_F(HtmlRealPagesTest, DoxygenReferencesFindTheirNames) {
   const std::string jack = SiteTestFolder() + "jack/";
   std::filesystem::remove_all(jack);
   ASSERT_TRUE(Installed("/usr/share/doc/libjack-dev/HTML", "libjack-dev"));
-  CopyWithImages("/usr/share/doc/libjack-dev/HTML", jack,
-                 {"doxygen.svg", "search/close.svg", "search/mag_sel.svg"});
-  std::ofstream(jack + "tabs.css") << "div.tabs { }\n";
+  JackSite(jack);
   int checked = 0;
   std::vector<std::string> refused;
   WalkFolder(jack, [&](const std::string& path, const std::string& page, const std::string& out) {
@@ -346,13 +468,9 @@ TEST_F(HtmlRealPagesTest, TheTagCheckerKeepsTheElementTree) {
   };
   ASSERT_TRUE(Installed("/usr/share/doc/nodejs/api", "nodejs-doc"));
   ASSERT_TRUE(Installed("/usr/share/doc/libjack-dev/HTML", "libjack-dev"));
-  WalkFolder("/usr/share/doc/nodejs/api", keep);
-  // Debian's JACK pages link tabs.css and images, which the package leaves out: the
-  // copy has them.
+  WalkFolder(NodejsSite(folder + "nodejs/"), keep);
   const std::string jack = folder + "jack/";
-  CopyWithImages("/usr/share/doc/libjack-dev/HTML", jack,
-                 {"doxygen.svg", "search/close.svg", "search/mag_sel.svg"});
-  std::ofstream(jack + "tabs.css") << "div.tabs { }\n";
+  JackSite(jack);
   WalkFolder(jack, keep);
   ASSERT_GT(pages.size(), 100u);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@
 #include "shell/FastStrings.h"
 #include "shell/MenuModel.h"
 #include "shell/MyRich.h"
+#include "shell/Hooks.h"
 #include "support/Installed.h"
 #include "support/ScriptedDialogs.h"
 #include "validate/ValTestKit.h"
+#include "validate/SiteCss.h"
 #include "validate/ValUnit.h"
 
 namespace quorrel::test {
@@ -33,6 +36,14 @@ class HtmlRealSiteTest : public ValidationTest {
     ValidationTest::SetUp();
     SetValidatorStandIn(nullptr);
     IdleReady = true;
+    // Node.js's sheets use some names as an id and as a class, and its pages use
+    // them the other way round: each F10 says so. That cross-check is met on these
+    // pages by HtmlRealPagesTest; here the pages are to settle without a word.
+    CheckSelectorListHook.Set(nullptr);
+  }
+  void TearDown() override {
+    CheckSelectorListHook.Set([](const std::string& sheets) { return CheckSelectorList(sheets); });
+    ValidationTest::TearDown();
   }
   // Opens a copy of a real page, which the package installs, from the site folder.
   ::testing::AssertionResult OpenCopy(const std::string& path, const std::string& package) {
@@ -48,28 +59,38 @@ class HtmlRealSiteTest : public ValidationTest {
   static std::string AsFixed(const std::string& page) {
     return ReplaceAll(page, "<a href=\"\">", "<a href=\"#\">", true);
   }
-  // The local style sheets and images a real page links, copied beside its copy as its
-  // site has them.
-  static void CopyStyleSheets(const std::string& path, const std::string& copy) {
+  // The local files a real page links (style sheets, images and, unless left out,
+  // pages), copied beside its copy as its site has them; an empty stand-in where the
+  // package leaves one out.
+  static void CopyStyleSheets(const std::string& path, const std::string& copy,
+                              bool pages = true) {
     const std::string text = Read(path);
-    for (size_t at = text.find(".css\""); at != std::string::npos;
-         at = text.find(".css\"", at + 1)) {
-      const size_t open = text.rfind('"', at - 1);
-      CopyLinked(path, copy, text.substr(open + 1, at + 4 - open - 1));
-    }
-    for (size_t at = text.find("<img src=\""); at != std::string::npos;
-         at = text.find("<img src=\"", at + 1)) {
-      const size_t open = at + 9;
-      CopyLinked(path, copy, text.substr(open + 1, text.find('"', open + 1) - open - 1));
+    for (const char* attribute : {"href=\"", "src=\""}) {
+      for (size_t at = PosNoCase(attribute, text); at != 0;
+           at = PosNoCase(attribute, text, at + 1)) {
+        const size_t open = at - 1 + std::string(attribute).size();
+        const std::string link = text.substr(open, text.find('"', open) - open);
+        const std::string file = link.substr(0, link.find_first_of("?#"));
+        if (pages || !(file.ends_with(".html") || file.ends_with(".htm")))
+          CopyLinked(path, copy, file);
+      }
     }
   }
   static void CopyLinked(const std::string& path, const std::string& copy,
                          const std::string& link) {
+    if (link.empty() || link.find(':') != std::string::npos || link[0] == '/' ||
+        link.starts_with("..") || link.find('.') == std::string::npos) {
+      return;
+    }
     const std::filesystem::path from = ExtractFilePath(path) + link;
-    if (link.find(':') != std::string::npos || !std::filesystem::exists(from)) return;
     const std::filesystem::path to = ExtractFilePath(copy) + link;
+    if (std::filesystem::exists(to)) return;
     std::filesystem::create_directories(to.parent_path());
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    if (std::filesystem::is_regular_file(from)) {
+      std::filesystem::copy_file(from, to);
+    } else {
+      std::ofstream(to) << "\n";
+    }
   }
   static size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -223,6 +244,8 @@ TEST_F(HtmlRealSiteTest, ASphinxGlossaryStopsWhereTheTagCheckerRefusesIt) {
 // a second F10 changes nothing and asks nothing.
 TEST_F(HtmlRealSiteTest, ValidateAllStopsOnNoGeneratedPage) {
   MainMenu().SetChecked("CheckH", false);
+  // The pages these link would be validated by the run too: links are not looked for.
+  MainMenu().SetChecked("CheckRefs", false);
   AskServerImages = false;
   AppPhase = 1;
   const struct {
@@ -237,7 +260,7 @@ TEST_F(HtmlRealSiteTest, ValidateAllStopsOnNoGeneratedPage) {
   for (const auto& p : pages) {
     ASSERT_TRUE(Installed(kDoc + p.page, p.package));
     copied.push_back(Write(p.page, AsFixed(Read(kDoc + p.page))));
-    CopyStyleSheets(kDoc + p.page, copied.back());
+    CopyStyleSheets(kDoc + p.page, copied.back(), false);
   }
   Dialogs().AnswerPath(site);
   Dialogs().Answer(mrNo);  // the run's blank-line question: blank lines are not kept
@@ -253,6 +276,7 @@ TEST_F(HtmlRealSiteTest, ValidateAllStopsOnNoGeneratedPage) {
     EXPECT_TRUE(Dialogs().Calls().empty());
     ExpectSettled();
   }
+  MainMenu().SetChecked("CheckRefs", true);
 }
 
 TEST_F(HtmlRealSiteTest, NodeReferencePagesKeepTheirHead) {

@@ -222,6 +222,7 @@ TEST_F(TagCheckerTest, TextAfterAnOpenQuoteGetsItsTypography) {
 // A quoted phrase around a link, broken over two lines: the quotes of the phrase
 // become entities, never the quotes of the link's tag.
 TEST_F(TagCheckerTest, TheQuoteReplacedIsTheOneThatOpenedTheString) {
+  Write("x.htm", "");
   Dialogs().Answer({mrYes, mrYes});
   const TChecked checked = Check(Page("<P>see \"<A Href=\"x.htm\">the\nlink</A>\" here</P>\n"));
   EXPECT_TRUE(checked.passed);

@@ -45,7 +45,6 @@ TEST_F(TagImageTest, LinksToOtherPlacesAreNotLookedFor) {
            "<Img Src=\"http://example.com/a.png\">",
            "<Img Src=\"HTTPS://example.com/a.png\">",
            "<Img Src=\"cid:part1\">",
-           "<Img Src=\"/pics/none.png\">",
            "<Img Src=\"mailto:me@example.com\">",
            "<Img Src=\"WebResource.axd?d=1\">",
        }) {
@@ -70,19 +69,23 @@ TEST_F(TagImageTest, AnImageWithoutSourceOrFile) {
     EXPECT_EQ(checked.boxes[0].text, "Missing or blank Src attribute in Img tag - use Src=\"#\"");
     EXPECT_EQ(checked.caret, CurrentText.find("<Img"));
   }
+  // A missing file is the link checker's: it offers to fetch it from the server.
+  Dialogs().Answer(mrNo);
   const TChecked checked = Check(Page("<P>a</P>\n<Img Src=\"pics/none.png\" Alt=x>\n"));
-  EXPECT_TRUE(checked.aborted);
+  EXPECT_FALSE(checked.passed);
   ASSERT_EQ(checked.boxes.size(), 1u);
-  EXPECT_EQ(checked.boxes[0].text, "Image file " + site + "pics/none.png not found.");
-  EXPECT_EQ(checked.caret, CurrentText.find("<Img"));
+  EXPECT_EQ(checked.boxes[0].text,
+            "File not found in specified folder or any higher-level folders:\r" + site +
+                "pics/none.png\rTry downloading from web site?");
+  EXPECT_EQ(checked.caret, CurrentText.find("Src="));
 }
 
-// The file is found below the page's folder whatever the case of its name, with
-// "%20" as a blank, and by a full "file:///" path.
+// The file is found below the page's folder with "%20" as a blank, and by a full
+// "file:///" path.
 TEST_F(TagImageTest, TheFileIsFoundAsTheBrowserFindsIt) {
   Copy(HomePng, "pics/a b.png");
   for (const std::string& src :
-       {std::string("Pics/HOME.png"), std::string("pics/a%20b.png"), std::string("./pics/a b.png"),
+       {std::string("pics/a%20b.png"), std::string("./pics/a b.png"),
         "file://" + site + "pics/home.png"}) {
     SCOPED_TRACE(src);
     const TChecked checked = Check(Page("<Img Src=\"" + src + "\" Alt=\"\">\n"));

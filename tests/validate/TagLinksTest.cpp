@@ -9,6 +9,8 @@
 #include "platform/Paths.h"
 #include "shell/Hooks.h"
 #include "shell/ShellState.h"
+#include "validate/LinkChecker.h"
+#include "validate/SiteCss.h"
 #include "validate/TagTestKit.h"
 
 namespace quorrel::test {
@@ -29,7 +31,7 @@ class TagLinksTest : public TagCheckerTest {
     });
   }
   void TearDown() override {
-    CheckSelectorListHook.Set(nullptr);
+    CheckSelectorListHook.Set([](const std::string& sheets) { return CheckSelectorList(sheets); });
     MainMenu().SetChecked("CheckRefs", true);
     ValidationPass = 0;
     TagCheckerTest::TearDown();
@@ -72,7 +74,6 @@ TEST_F(TagLinksTest, TheStyleSheetsAPageLinks) {
        "Href=\"https://example.com/y.css\">\n<Link Rel=stylesheet Href=\"a.css\">\n"
        "<Link Rel=stylesheet Href=\"./a.css\">\n<Link Rel=stylesheet Href=\"sub/d.css\">\n",
        "a.css\r\nsub/d.css\r\n"},
-      {"the name in another case", "<Link Rel=stylesheet Href=\"Style.CSS\">\n", "style.css\r\n"},
       {"no Href in quotes on the line", "<Link Rel=stylesheet Href=a.css>\n", ""},
       {"none", "", ""},
   };
@@ -90,6 +91,18 @@ TEST_F(TagLinksTest, TheStyleSheetsAPageLinks) {
       EXPECT_EQ(asked[0], InSite(c.sheets));
     }
   }
+  // A sheet linked in another letter case is found; its link is then refused, as a
+  // Unix server would not find it.
+  asked.clear();
+  Dialogs().Answer(mrOk);
+  const TChecked other = Check(HeadWith("<Link Rel=stylesheet Href=\"Style.CSS\">\n"), "other.htm");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], InSite("style.css\r\n"));
+  EXPECT_FALSE(other.passed);
+  ExpectBox(other,
+            "other.htm\rDifference in case will be a problem on a Unix server.\r    Server "
+            "name:\tstyle.css\r    Local name:\tStyle.CSS");
+  EXPECT_EQ(other.caret, CurrentText.find("Href=\"Style"));
 }
 
 TEST_F(TagLinksTest, AMissingStyleSheet) {
@@ -166,6 +179,8 @@ TEST_F(TagLinksTest, LinkValues) {
   };
   // The image with blanks in its name: a 1 by 1 GIF, whose tag needs no sizes.
   Write("a b.png", std::string("GIF89a\1\0\1\0\x80\0\0", 13) + std::string(20, '\0'));
+  for (const char* linked : {"x.php", "a|b.php", "a&b.htm", "my page.htm", "a b.asp"})
+    Write(linked, "");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const TChecked checked = Check(Page(c.body), c.page);
@@ -185,6 +200,7 @@ TEST_F(TagLinksTest, LinkValues) {
 // "#" references need a name or id in the page, from the second pass on.
 TEST_F(TagLinksTest, References) {
   const std::string unknown = "Href refers to unknown Id/Name:\rtop";
+  Write("other.htm", "");
   struct Case {
     const char* what;
     std::string body;
@@ -241,6 +257,8 @@ TEST_F(TagLinksTest, IdsAndClasses) {
        "HTML has Id=main but CSS uses .main" + scanned},
       {"a class the sheet has as an id", "<Div Class=nav>a</Div>\n", true,
        "HTML has Class=nav but CSS uses #nav" + scanned},
+      {"told once for each name", "<Div Class=nav>a</Div>\n<P Class=nav>b</P>\n", true,
+       "HTML has Class=nav but CSS uses #nav" + scanned},
       {"ids of a server page", "<P Id=a>a</P>\n<P Id=a>b</P>\n<% x %>\n", true, "", "page.asp"},
       {"the same id closing", "<P Id=a>a</P Id=a>\n", true, ""},
   };
@@ -256,6 +274,39 @@ TEST_F(TagLinksTest, IdsAndClasses) {
   EXPECT_EQ(all.boxes.size(), 1u);
 }
 
+// In the program, the definitions are those of every sheet the page links, read
+// from the disk: one in a sub-folder, below where the site's scan began, too.
+TEST_F(TagLinksTest, DefinitionsOfEverySheetThePageLinks) {
+  CheckSelectorListHook.Set([](const std::string& sheets) { return CheckSelectorList(sheets); });
+  WriteNoServerDetails(site);
+  Write("site.css", "p { }\n");
+  Write("doc/main.css", ".card { }\n");
+  Write("doc/search/search.css", "#MSearchBox { }\n");
+  const std::string links =
+      "<Link Rel=stylesheet Href=\"../site.css\">\n<Link Rel=stylesheet Href=\"main.css\">\n"
+      "<Link Rel=stylesheet Href=\"search/search.css\">\n";
+  const auto page = [&](const std::string& body) {
+    return "<HTML>\n<Head>\n<Title>t</Title>\n" + links + "</Head>\n<Body>\n" + body +
+           "</Body>\n</HTML>\n";
+  };
+  const std::string scanned = "\rCSS files scanned:\r" + site + "site.css\r\n" + site +
+                              "doc/main.css\r\n" + site + "doc/search/search.css\r\n";
+  TChecked checked = Check(page("<Div Id=MSearchBox Class=card>a</Div>\n"), "doc/page.htm");
+  EXPECT_TRUE(checked.passed);
+  EXPECT_TRUE(checked.boxes.empty()) << checked.boxes[0].text;
+  checked = Check(page("<Div Id=card Class=MSearchBox>a</Div>\n"), "doc/other.htm");
+  EXPECT_TRUE(checked.passed);
+  ASSERT_EQ(checked.boxes.size(), 2u);
+  EXPECT_EQ(checked.boxes[0].text, "HTML has Id=card but CSS uses .card" + scanned);
+  EXPECT_EQ(checked.boxes[1].text, "HTML has Class=MSearchBox but CSS uses #MSearchBox" + scanned);
+  // A sheet that changes is read again.
+  Write("doc/main.css", "#card { }\n");
+  const utimbuf later{2000000000, 2000000000};
+  ASSERT_EQ(utime(NativePath(site + "doc/main.css").c_str(), &later), 0);
+  checked = Check(page("<Div Id=card>a</Div>\n"), "doc/third.htm");
+  EXPECT_TRUE(checked.boxes.empty()) << checked.boxes[0].text;
+}
+
 // A selector stands at a line start or after a blank, and a blank follows it.
 TEST_F(TagLinksTest, FindCssSelector) {
   const std::string sheet = "#main{ x }\r\nbody #Main {\r\n.note {\r\nx.card { }\r\n.card {\r\n";
@@ -269,8 +320,17 @@ TEST_F(TagLinksTest, FindCssSelector) {
 
 // A STYLE attribute's url() is a link too.
 TEST_F(TagLinksTest, StyleUrls) {
-  const TChecked checked = Check(Page("<Div Style=\"background: url('pics/a b.png')\">a</Div>\n"));
+  Write("pics/a b.png", "");
+  TChecked checked = Check(Page("<Div Style=\"background: url('pics/a b.png')\">a</Div>\n"));
   EXPECT_TRUE(checked.passed);
+  // Refused as any link is, with the caret on the tag.
+  Dialogs().Answer(mrNo);
+  checked = Check(Page("<P>a</P>\n<Div Style=\"background: url(pics/none.png)\">a</Div>\n"),
+                  "none.htm");
+  EXPECT_FALSE(checked.passed);
+  ASSERT_EQ(checked.boxes.size(), 1u);
+  EXPECT_EQ(checked.boxes[0].helpContext, LinkNotFoundHelp);
+  EXPECT_EQ(checked.caret, CurrentText.find("<Div"));
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ TEST_F(TagReaderTest, TagsAsThePageWantsThem) {
        "", "page.asp"},
       {"an XML prologue", Xhtml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<p>a</p>\n", ""},
   };
+  Write("x.htm", "");  // the page the link names
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MainMenu().SetChecked("MixedCase", c.kind != HtmlLower);
