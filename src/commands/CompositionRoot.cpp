@@ -9,6 +9,7 @@
 #include "commands/ClipboardCommands.h"
 #include "commands/ColourCommands.h"
 #include "commands/CompareCommands.h"
+#include "commands/ContentCommands.h"
 #include "commands/CountCommands.h"
 #include "commands/ScriptCommands.h"
 #include "commands/EditCommands.h"
@@ -143,6 +144,7 @@ void InstallHandlers() {
   InstallSiteCssCommands();
   InstallSiteReportCommands();
   InstallUpdateMenuCommand();
+  InstallContentCommands();
   InstallMarkerCommands();
   InstallGotoCommands();
   InstallSectionCommands();
