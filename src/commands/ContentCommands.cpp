@@ -163,7 +163,10 @@ void UpContentClick() {
     SettleModifiedContent(tab);
     ActivateTabOf(tab);
   } else {
-    NewDocumentTab(ContentTabName);
+    const int slot = NewDocumentTab(ContentTabName);
+    CurrentEditor = MainWindow()->TabEditor(MainWindow()->ActiveTab());
+    SetCurrentDocument(slot);
+    CurrentText.clear();
   }
   TMyRich& editor = *CurrentEditor;
   editor.SetPlainText(false);
@@ -177,10 +180,8 @@ void UpContentClick() {
   GetEditorText();
   ClassifyDocument();
   DocModified = false;
-  if (TMainWindow* w = MainWindow()) {
-    w->ShowContentBar(true);
-    w->SetCaption(MainCaption());
-  }
+  // The tab is entered as any tab is: caption, menus, tool bar.
+  PCChange();
   FocusEditor();
 }
 
