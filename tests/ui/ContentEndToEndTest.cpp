@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "commands/ContentCommands.h"
+#include "commands/OpenDocs.h"
 #include "platform/IniFile.h"
 #include "platform/UserDialogs.h"
 #include "shell/Backups.h"
@@ -19,9 +20,12 @@
 #include "shell/MenuModel.h"
 #include "shell/MyRich.h"
 #include "shell/ShellState.h"
+#include "support/Installed.h"
+#include "support/PageWords.h"
 #include "support/ReportWindowTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "sitebuild/ContentDocument.h"
 
 namespace quorrel {
 namespace {
@@ -284,6 +288,53 @@ TEST_F(ContentEndToEndTest, TableButtonAsksForAClassAndCancelInsertsNothing) {
   EXPECT_NE(Compact().find("<Table Class=grid><TR><TD>a</TD><TD>b</TD></TR></Table>"),
             std::string::npos)
       << OnDisk();
+}
+
+// A real site's pages, each its whole body as the content, through the commands:
+// the page on disk keeps the words of its body, or the command stops with a
+// message and the page stays as it was.
+TEST_F(ContentEndToEndTest, RealPagesKeepTheirWordsOrAreLeftAlone) {
+  const std::string folder = "/usr/share/doc/libvorbis-dev/html/";
+  ASSERT_TRUE(test::Installed(folder, "libvorbis-dev"));
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), site + entry.path().filename().string());
+  }
+  SettingsIni->WriteString("System", "ContentId", kWholeBody);
+  // The validator's questions about these pages (blank lines, titles, anchors) are
+  // answered No: the page is to stay as it was wherever the user is asked.
+  const auto answerNo = [](const DialogCall& call) {
+    if (call.kind != DialogKind::Message && call.kind != DialogKind::TimedMessage) {
+      Dialogs().Answer(mrNo);
+    }
+  };
+  int pages = 0, written = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() != ".html") continue;
+    ++pages;
+    const std::string path = site + entry.path().filename().string();
+    const std::string before = test::ReadFile(path);
+    Dialogs().Clear();
+    Dialogs().whileShowing = answerNo;
+    RunCommand("Open", [&] { OpenThis(path); });
+    ASSERT_EQ(CurrentFileName, path);
+    bool done = RunCommand(UpContentCommand, [] { UpContentClick(); });
+    if (done) done = RunCommand(RunCommandName, [] { ContentToHtml(); });
+    const std::string after = test::ReadFile(path);
+    if (!done) {
+      EXPECT_FALSE(Dialogs().Calls().empty()) << path;
+      EXPECT_EQ(after, before) << path;
+      continue;
+    }
+    ++written;
+    const auto body = [](const std::string& page) {
+      const TContentRange range = FindContent(page, kWholeBody);
+      return page.substr(range.start, range.end - range.start);
+    };
+    EXPECT_EQ(test::Words(body(after)), test::Words(body(before))) << path;
+  }
+  Dialogs().whileShowing = nullptr;
+  EXPECT_GT(pages, 5);
+  EXPECT_GT(written, 0);
 }
 
 }  // namespace
