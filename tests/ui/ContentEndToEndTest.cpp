@@ -290,6 +290,49 @@ TEST_F(ContentEndToEndTest, TableButtonAsksForAClassAndCancelInsertsNothing) {
       << OnDisk();
 }
 
+TEST_F(ContentEndToEndTest, HeaderTakesTheSelectedLineWithoutItsEnd) {
+  Choose(UpContentCommand);
+  TypeAtEnd("\r\nFish & {chips} caf\xE9\r\nnext");
+  const std::string text = CurrentEditor->GetText();
+  const size_t start = text.find("Fish");
+  // The selection runs on over the line end.
+  CurrentEditor->Select(CurrentEditor->OffsetToPos(start),
+                        CurrentEditor->OffsetToPos(text.find("next")) -
+                            CurrentEditor->OffsetToPos(start));
+  Click("Hdr2Btn");
+  EXPECT_TRUE(Dialogs().Calls().empty());
+  EXPECT_NE(CurrentEditor->GetText().find("Fish & {chips} caf\xE9\r\nnext"), std::string::npos)
+      << CurrentEditor->GetText();
+  RunCommand(RunCommandName, [] { ContentToHtml(); });
+  EXPECT_NE(Compact().find("<H2>Fish &amp; {chips} caf&#233;</H2>next"), std::string::npos)
+      << OnDisk();
+}
+
+TEST_F(ContentEndToEndTest, ErrorsAreShownOverTheFormattedView) {
+  Choose(UpContentCommand);
+  TypeAtEnd("\r\n[Table]\r\na|b");
+  Choose("Raw");
+  ASSERT_TRUE(CurrentEditor->PlainText());
+  const std::string before = OnDisk();
+  EXPECT_FALSE(RunCommand(RunCommandName, [] { ContentToHtml(); }));
+  const std::string message = Dialogs().UncentredTexts().back();
+  EXPECT_TRUE(message.starts_with(kTableEndMissing)) << message;
+  EXPECT_TRUE(message.ends_with("\r" + site + "index.htm")) << message;
+  EXPECT_FALSE(CurrentEditor->PlainText());
+  EXPECT_EQ(OnDisk(), before);
+}
+
+TEST_F(ContentEndToEndTest, ContentWithoutItsEndIsRefused) {
+  test::WriteFile(site + "broken.htm", "<html><body><Div Class=Page><p>a<div>b</div></body></html>");
+  RunCommand("Open", [this] { OpenThis(site + "broken.htm"); });
+  ASSERT_EQ(CurrentFileName, site + "broken.htm");
+  Dialogs().Clear();  // what opening the page had to say of it
+  Choose(UpContentCommand);
+  EXPECT_EQ(Dialogs().UncentredTexts(), std::vector<std::string>{kCorruptEnd});
+  EXPECT_FALSE(IsContentDoc);
+  EXPECT_EQ(form->TabCount(), 2);
+}
+
 // A real site's pages, each its whole body as the content, through the commands:
 // the page on disk keeps the words of its body, or the command stops with a
 // message and the page stays as it was.
