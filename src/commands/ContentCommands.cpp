@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "commands/HiddenValidation.h"
 #include "commands/OptionsMenu.h"
-#include "commands/ValidateCurrentFile.h"
 #include "platform/Abort.h"
 #include "platform/CodePage.h"
 #include "platform/Help.h"
@@ -17,7 +17,6 @@
 #include "shell/ClassifyDocument.h"
 #include "shell/DBoxUnit.h"
 #include "shell/Document.h"
-#include "shell/DocumentScope.h"
 #include "shell/Documents.h"
 #include "shell/FastStrings.h"
 #include "shell/MainWindow.h"
@@ -29,7 +28,7 @@
 #include "shell/StatusBar.h"
 #include "shell/TextFiles.h"
 #include "sitebuild/ContentDocument.h"
-#include "validate/ValUnit.h"
+#include "sitebuild/SlideNotes.h"
 
 namespace quorrel {
 
@@ -51,27 +50,6 @@ int ContentHalfPoints() {
   return 2 * std::clamp(size, 4, 72);
 }
 
-// Plain text as RTF: its own "\", "{" and "}" escaped, characters outside ASCII
-// as "\'xx".
-std::string RtfText(const std::string& text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\\' || c == '{' || c == '}') {
-      out += '\\';
-      out += c;
-    } else if (byte >= 0x80) {
-      out += "\\'";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    } else if (byte >= ' ') {
-      out += c;
-    }
-  }
-  return out;
-}
-
 int ContentTab() {
   TMainWindow* w = MainWindow();
   if (!w) return -1;
@@ -88,48 +66,34 @@ void ActivateTabOf(int tab) {
   PCChange();
 }
 
-// The page text as the HTML validator checks it without rewriting anything, in an
-// editor nobody sees; an error stops the command before the page is written.
+// The page as the HTML validator checks and lays it out for the content document;
+// an error stops the command before the page is written.
 std::string ValidatedContentPage(const std::string& path, const std::string& text) {
-  std::unique_ptr<TMyRich> hidden = MainWindow() ? MainWindow()->NewHiddenEditor() : nullptr;
-  TCurrentDocumentScope document;
-  const std::string pageName = CurrentPageName;
-  if (hidden) hidden->SetText(text);
-  CurrentEditor = hidden.get();
-  SetCurrentDocument(-1);
-  CurrentFileName = path;
-  CurrentFolder = ExtractFilePath(path);
-  CurrentText = text;
-  DocModified = false;
-  ClassifyDocument();
-  // Checked as the content document's page: the validator reads the text handed
-  // over and only checks it.
-  IsContentDoc = true;
-  CurrentPageName = ExtractFileName(path);
-  HandOverText = text;
   struct TRestore {
-    std::string pageName;
-    ~TRestore() {
-      HandOverText.clear();
-      CurrentPageName = pageName;
-    }
-  } restore{pageName};
-  ValidateCurrentFile(ValidateCommand);
-  return HandOverText.empty() ? text : HandOverText;
+    std::string pageName = CurrentPageName;
+    ~TRestore() { CurrentPageName = pageName; }
+  } restore;
+  // The validator reads the text handed over and only checks it; its messages name
+  // the page.
+  return ValidatedInHiddenEditor(path, text, [&path] {
+    IsContentDoc = true;
+    CurrentPageName = ExtractFileName(path);
+  });
 }
 
 // The Content tab's changes, when it has any, go into their page first, or are
 // dropped, as the user says.
-void SettleModifiedContent(int tab) {
+// Returns whether the page was written.
+bool SettleModifiedContent(int tab) {
   TMyRich* editor = MainWindow()->TabEditor(tab);
-  if (!editor->Modified()) return;
+  if (!editor->Modified()) return false;
   const int answer = AskYesNoCancel("The Content tab holds changes not yet put into " +
                                     contentPage + ".\rPut them into that page first?");
   if (answer == mrCancel) Abort();
-  if (answer == mrYes) {
-    ActivateTabOf(tab);
-    ContentToHtml();
-  }
+  if (answer != mrYes) return false;
+  ActivateTabOf(tab);
+  ContentToHtml();
+  return true;
 }
 
 }  // namespace
@@ -140,9 +104,20 @@ const std::string& ContentPagePath() {
 
 void UpContentClick() {
   if (!CurrentEditor) return;
+  TMainWindow* w = MainWindow();
+  // Changes waiting in the Content tab go into their page first (or are dropped);
+  // when that page is this one, its new text on disk is the one to open.
+  const int tab = ContentTab();
+  bool written = false;
+  if (tab >= 0 && tab != w->ActiveTab()) {
+    const int here = w->ActiveTab();
+    written = SettleModifiedContent(tab);
+    ActivateTabOf(here);
+  }
   GetEditorText();
-  const std::string page = CurrentText;
   const std::string pagePath = CurrentFileName;
+  const std::string page =
+      written && pagePath == contentPage ? ReadTextFile(pagePath) : CurrentText;
   const std::string id = ContentIdSetting();
   const TContentRange range = FindContent(page, id);
   if (range.found == TContentRange::IdMissing) {
@@ -153,18 +128,16 @@ void UpContentClick() {
   }
   if (range.found == TContentRange::EndMissing) ShowErrorAndAbort(kCorruptEnd);
   const int halfPoints = ContentHalfPoints();
-  // Everything that can refuse the page does so before any tab changes.
+  // Everything that can refuse the page does so before the tab changes.
   const std::string rtf =
       ContentDocumentOf(std::string_view(page).substr(range.start, range.end - range.start),
                         DeclaresUtf8(page), halfPoints);
 
-  const int tab = ContentTab();
   if (tab >= 0) {
-    SettleModifiedContent(tab);
     ActivateTabOf(tab);
   } else {
     const int slot = NewDocumentTab(ContentTabName);
-    CurrentEditor = MainWindow()->TabEditor(MainWindow()->ActiveTab());
+    CurrentEditor = w->TabEditor(w->ActiveTab());
     SetCurrentDocument(slot);
     CurrentText.clear();
   }
@@ -254,7 +227,7 @@ void HdrClick(int level) {
     text.pop_back();
   }
   if (text.empty()) ShowErrorAndAbort(HeaderHint);
-  InsertRtfCode(ContentHeading(level, RtfText(text), ContentHalfPoints()));
+  InsertRtfCode(ContentHeading(level, RtfEscaped(text), ContentHalfPoints()));
 }
 
 void ListBtnClick() {
@@ -274,7 +247,7 @@ void TableBtnClick() {
     return;
   }
   tableClass = TrimQuotes(tableClass);
-  InsertRtfCode("\\par [Table" + (tableClass.empty() ? "" : " Class=" + RtfText(tableClass)) +
+  InsertRtfCode("\\par [Table" + (tableClass.empty() ? "" : " Class=" + RtfEscaped(tableClass)) +
                 "]      Insert rows below here, replacing the blank line.  "
                 "Use a vertical bar | to separate the items in a row\r\n"
                 "\\par \r\n\\par [/Table]\r\n\\par \r\n");

@@ -44,27 +44,6 @@ std::string RtfCharacter(unsigned long code, std::string_view asWritten) {
   return std::string(asWritten);
 }
 
-// Whether text at i looks like an entity reference: "&name;", "&#n;" or "&#xh;".
-bool EntityAt(std::string_view text, size_t i) {
-  size_t j = i + 1;
-  if (j < text.size() && text[j] == '#') {
-    ++j;
-    const bool hex = j < text.size() && (text[j] == 'x' || text[j] == 'X');
-    if (hex) ++j;
-    const size_t digits = j;
-    while (j < text.size() &&
-           (hex ? std::isxdigit(static_cast<unsigned char>(text[j]))
-                : std::isdigit(static_cast<unsigned char>(text[j])))) {
-      ++j;
-    }
-    return j > digits && j < text.size() && text[j] == ';';
-  }
-  const size_t name = j;
-  while (j < text.size() && std::isalnum(static_cast<unsigned char>(text[j]))) ++j;
-  return j > name && std::isalpha(static_cast<unsigned char>(text[name])) && j < text.size() &&
-         text[j] == ';';
-}
-
 // The length of a UTF-8 sequence at i and its code point; 0 when there is none.
 size_t Utf8At(std::string_view text, size_t i, unsigned long& code) {
   const auto lead = static_cast<unsigned char>(text[i]);
@@ -109,7 +88,7 @@ std::string EscapeBody(std::string_view body, bool utf8) {
       } else {
         out += c;
       }
-    } else if (c == '&' && StartsWithNoCase(body.substr(i), "&amp;") && !EntityAt(body, i + 4)) {
+    } else if (c == '&' && StartsWithNoCase(body.substr(i), "&amp;") && !ReferenceAt(body, i + 4)) {
       out += '&';
       i += 4;
     } else if (byte >= 0x80) {
@@ -328,6 +307,25 @@ TContentRange FindContent(std::string_view page, std::string_view id) {
     }
   }
   return range;
+}
+
+bool ReferenceAt(std::string_view text, size_t i) {
+  size_t j = i + 1;
+  if (j < text.size() && text[j] == '#') {
+    ++j;
+    const bool hex = j < text.size() && (text[j] == 'x' || text[j] == 'X');
+    if (hex) ++j;
+    const size_t digits = j;
+    while (j < text.size() && (hex ? std::isxdigit(static_cast<unsigned char>(text[j]))
+                                   : std::isdigit(static_cast<unsigned char>(text[j])))) {
+      ++j;
+    }
+    return j > digits && j < text.size() && text[j] == ';';
+  }
+  const size_t name = j;
+  while (j < text.size() && std::isalnum(static_cast<unsigned char>(text[j]))) ++j;
+  return j > name && std::isalpha(static_cast<unsigned char>(text[name])) && j < text.size() &&
+         text[j] == ';';
 }
 
 bool DeclaresUtf8(std::string_view page) {

@@ -35,6 +35,10 @@ struct TContentRange {
 // between the body tag and "</Body".
 TContentRange FindContent(std::string_view page, std::string_view id);
 
+// Whether text at i starts a character or entity reference: "&name;", "&#n;" or
+// "&#xh;".
+bool ReferenceAt(std::string_view text, size_t i);
+
 // Whether the page says its characters are UTF-8.
 bool DeclaresUtf8(std::string_view page);
 

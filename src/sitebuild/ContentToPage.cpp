@@ -25,22 +25,6 @@ bool IsLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Whether text at i starts a character or entity reference.
-bool ReferenceAt(std::string_view text, size_t i) {
-  size_t j = i + 1;
-  if (j < text.size() && text[j] == '#') {
-    ++j;
-    const bool hex = j < text.size() && (text[j] == 'x' || text[j] == 'X');
-    if (hex) ++j;
-    const size_t from = j;
-    while (j < text.size() && std::isxdigit(static_cast<unsigned char>(text[j]))) ++j;
-    return j > from && j < text.size() && text[j] == ';';
-  }
-  const size_t from = j;
-  while (j < text.size() && std::isalnum(static_cast<unsigned char>(text[j]))) ++j;
-  return j > from && IsLetter(text[from]) && j < text.size() && text[j] == ';';
-}
-
 // Reads one paragraph's RTF. Scripts keep their characters as they are: no
 // markup for bold, no "&amp;", and characters of the code page as bytes.
 class TParagraphReader {

@@ -190,27 +190,33 @@ TEST_F(ContentEndToEndTest, WholeBodyWhenTheIdIsBody) {
 TEST_F(ContentEndToEndTest, AChangedContentTabIsNotOverwrittenUnasked) {
   struct Case {
     int answer;
-    bool pageHasEdit;   // the edit went into the page first
-    bool tabHasEdit;    // the tab still shows it
+    bool pageHasEdit;  // the edit went into the page first
+    bool tabHasEdit;   // the Content tab shows it afterwards
   };
-  const Case cases[] = {{mrCancel, false, true}, {mrNo, false, false}, {mrYes, true, false}};
+  const Case cases[] = {{mrCancel, false, true}, {mrNo, false, false}, {mrYes, true, true}};
+  int n = 0;
   for (const Case& c : cases) {
-    test::WriteFile(site + "index.htm", Page("<p>Start</p>"));
-    form->ActivateTab(0);
-    PCChange();
-    GetEditorText();
+    const std::string path = site + "page" + std::to_string(++n) + ".htm";
+    test::WriteFile(path, Page("<h1>Walks</h1>\n<p>Start</p>"));
+    RunCommand("Open", [&path] { OpenThis(path); });
+    ASSERT_EQ(CurrentFileName, path);
     Choose(UpContentCommand);
     TypeAtEnd("\r\nEdited");
-    form->ActivateTab(0);
-    PCChange();
+    RunCommand("Open", [&path] { OpenThis(path); });  // back to the page's tab
+    ASSERT_EQ(CurrentFileName, path);
     Dialogs().Clear();
     Dialogs().Answer(c.answer);
+    // The page's tab, its file written meanwhile, is read again.
+    Dialogs().whileShowing = [](const DialogCall& call) {
+      if (call.text.find("Timestamp has changed") != std::string::npos) Dialogs().Answer(mrYes);
+    };
     Choose(UpContentCommand);
+    Dialogs().whileShowing = nullptr;
     ASSERT_FALSE(Dialogs().Calls().empty());
-    EXPECT_EQ(Dialogs().UncentredTexts()[0],
-              "The Content tab holds changes not yet put into " + site +
-                  "index.htm.\rPut them into that page first?");
-    EXPECT_EQ(OnDisk().find("Edited") != std::string::npos, c.pageHasEdit) << c.answer;
+    EXPECT_EQ(Dialogs().UncentredTexts()[0], "The Content tab holds changes not yet put into " +
+                                                 path + ".\rPut them into that page first?");
+    EXPECT_EQ(test::ReadFile(path).find("Edited") != std::string::npos, c.pageHasEdit)
+        << c.answer << " " << Dialogs().UncentredTexts().back();
     const int tab = [&] {
       for (int i = 0; i < form->TabCount(); ++i) {
         if (TabPath(i) == ContentTabName) return i;
