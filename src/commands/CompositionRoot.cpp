@@ -9,6 +9,7 @@
 #include "commands/ClipboardCommands.h"
 #include "commands/ColourCommands.h"
 #include "commands/CompareCommands.h"
+#include "commands/ContentCommands.h"
 #include "commands/CountCommands.h"
 #include "commands/RunByType.h"
 #include "commands/ScriptCommands.h"
@@ -87,6 +88,7 @@ void InstallHooks() {
   ServerComparisonHook.Set([] { ServerComparisonOfTab(); });
   ImageServerCopyHook.Set([](const std::string& path) { CompareImageWithServer(path); });
   CheckSelectorListHook.Set([](const std::string& sheets) { return CheckSelectorList(sheets); });
+  ContentToHtmlHook.Set([] { return ContentToHtml(); });
   LinkDownloadHook.Set([](const std::string& path) { return DownloadFile(path); });
   NameCaseHook.Set([](const std::string& onDisk, const std::string& written) {
     return CheckNameCase(onDisk, written);
@@ -157,6 +159,7 @@ void InstallHandlers() {
   InstallSiteReportCommands();
   InstallUpdateMenuCommand();
   InstallTableFromCsvCommand();
+  InstallContentCommands();
   InstallMarkerCommands();
   InstallGotoCommands();
   InstallSectionCommands();

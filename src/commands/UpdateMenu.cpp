@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "commands/HiddenValidation.h"
 #include "commands/OpenCommand.h"
 #include "commands/ValidateCurrentFile.h"
 #include "platform/Abort.h"
@@ -91,31 +92,9 @@ class TMenuRunScope {
   bool reload_ = false;
 };
 
-// The page's text as the validator checks and lays it out, worked on in an editor
-// nobody sees: the user's document and the page on disk stay as they are, and an
-// error stops the run before the page is written.
+// The page's text as the validator checks and lays it out for the menu update.
 std::string ValidatedPage(const std::string& path, const std::string& text) {
-  std::unique_ptr<TMyRich> hidden = MainWindow() ? MainWindow()->NewHiddenEditor() : nullptr;
-  TCurrentDocumentScope document;
-  if (hidden) hidden->SetText(text);
-  CurrentEditor = hidden.get();
-  SetCurrentDocument(-1);
-  CurrentFileName = path;
-  CurrentFolder = ExtractFilePath(path);
-  CurrentText = text;
-  DocModified = false;
-  ClassifyDocument();
-  CurrentCommand = UpdateMenuCommand;
-  HandOverText = text;
-  try {
-    ValidateCurrentFile(ValidateCommand);
-  } catch (...) {
-    HandOverText.clear();
-    throw;
-  }
-  std::string laidOut = HandOverText.empty() ? text : HandOverText;
-  HandOverText.clear();
-  return laidOut;
+  return ValidatedInHiddenEditor(path, text, [] { CurrentCommand = UpdateMenuCommand; });
 }
 
 bool ValidatesPages() {

@@ -256,6 +256,7 @@ void PCChange() {
   if (!w) return;
   int tab = w->ActiveTab();
   if (tab < 0) {
+    w->ShowContentBar(false);
     NoDocument(*w);
     return;
   }
@@ -265,6 +266,7 @@ void PCChange() {
   const std::string path = TabPath(tab);
   const bool anew = EnterEditor(*w, editor, path);
   ReadAndClassify();
+  w->ShowContentBar(IsContentDoc);
   FollowFolder(path);
   const bool raw = ShowRawState();
   ShowCaptionAndZoom(*w, *editor);

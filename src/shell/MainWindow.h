@@ -151,6 +151,8 @@ class TMainWindow {
   virtual void SetQuickDeleteLabel(const std::string& /*text*/) {}
   // The banner over the empty page control while no document is open.
   virtual void ShowNoDocument(bool /*show*/) {}
+  // The content tool bar, shown only while the content document is current.
+  virtual void ShowContentBar(bool /*show*/) {}
   // Shows the current editor if it is hidden, and focuses it.
   virtual void ShowEditor() {}
   virtual void Maximise() {}

@@ -225,7 +225,9 @@ TEST_F(TagLinksTest, References) {
     const TChecked checked = Check(Page(c.body));
     EXPECT_EQ(checked.passed, c.box.empty());
     ExpectBox(checked, c.box);
-    if (!c.box.empty()) EXPECT_EQ(checked.caret, CurrentText.find("Href=\"#"));
+    if (!c.box.empty()) {
+      EXPECT_EQ(checked.caret, CurrentText.find("Href=\"#"));
+    }
   }
   // "Check references" off: nothing is looked for.
   MainMenu().SetChecked("CheckRefs", false);

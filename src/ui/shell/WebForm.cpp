@@ -125,6 +125,7 @@ TWebForm::TWebForm(QWidget* parent) : QMainWindow(parent) {
   InstallIdleParts();
   BuildMenus();
   BuildToolBar();
+  BuildContentBar();
   MainMenu().SetListener(this);
 
   connect(pc_, &QTabWidget::currentChanged, this, [this] { TabChanged(); });

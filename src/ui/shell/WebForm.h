@@ -16,6 +16,7 @@ class QLabel;
 class QMenu;
 class QTabWidget;
 class QTimer;
+class QToolBar;
 
 class QKeyEvent;
 
@@ -114,6 +115,8 @@ class TWebForm : public QMainWindow, public TMainWindow, public TMenuListener {
   void SetNoBorder(bool noBorder) override;
   void SetQuickDeleteLabel(const std::string& text) override;
   void ShowNoDocument(bool show) override;
+  void ShowContentBar(bool show) override;
+  QToolBar* ContentBar() const { return contentBar_; }
   void ShowEditor() override;
   void Maximise() override;
   int ClientWidth() const override;
@@ -144,6 +147,8 @@ class TWebForm : public QMainWindow, public TMainWindow, public TMenuListener {
   // (WebFormTools.cpp).
   void BuildToolBar();
   bool MenuTakesKey(const QKeyEvent& key) const;
+  // The content tool bar (WebFormContentBar.cpp).
+  void BuildContentBar();
   // The item of a Ctrl key matched on the character it types (Ctrl+' and Ctrl+.
   // sit elsewhere on many keyboard layouts); null for other keys.
   QAction* ActionOfKeyText(const QKeyEvent& key) const;
@@ -175,6 +180,7 @@ class TWebForm : public QMainWindow, public TMainWindow, public TMenuListener {
   QLabel* numPanel_ = nullptr;
   QLabel* ovrPanel_ = nullptr;
   QLabel* banner_ = nullptr;
+  QToolBar* contentBar_ = nullptr;
   bool tabStripFolded_ = false;
   QTimer* idleTimer_;
   bool activating_ = false;  // a tab made active by core, not by a click
