@@ -29,9 +29,12 @@
 #include "publish/OpenChoices.h"
 #include "publish/OpenFormFiles.h"
 #include "publish/OpenRoot.h"
+#include "publish/ServerWindow.h"
 #include "publish/SiteFileList.h"
+#include "publish/WholeSiteDownload.h"
 #include "shell/CommandNames.h"
 #include "shell/Commands.h"
+#include "shell/Hooks.h"
 #include "shell/MenuModel.h"
 #include "shell/ShellState.h"
 #include "ui/platform/Colours.h"
@@ -219,7 +222,10 @@ TOpenForm::TOpenForm(QWidget* parent) : QDialog(parent) {
 
 TOpenForm::~TOpenForm() {
   // The commands never reach a form that is gone.
-  if (OpenFormObserver() == this) SetOpenForm(nullptr);
+  if (OpenFormObserver() != this) return;
+  SetOpenForm(nullptr);
+  EntireHook.Set(nullptr);
+  MainMenu().SetHandler(DownloadSiteCommand, nullptr);
 }
 
 bool TOpenForm::ShowModal() {
@@ -642,6 +648,9 @@ void DelAny(QComboBox* box) {
 TOpenForm* CreateOpenForm(QWidget* owner) {
   auto* form = new TOpenForm(owner);
   SetOpenForm(form);
+  // The whole-site download starts from the form's root.
+  EntireHook.Set([form] { Entire(QStringToAnsi(form->RootDir->currentText())); });
+  MainMenu().SetHandler(DownloadSiteCommand, [](const TMenuItem&) { EntireHook(); });
   return form;
 }
 
