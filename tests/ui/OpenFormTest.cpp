@@ -326,6 +326,7 @@ TEST_F(OpenFormTest, TheRootBoxOffersTheSubFoldersOfTheFolderTyped) {
   };
   std::vector<Seen> seen;
   std::vector<std::string> listed;
+  bool listFocused = false;
   int step = 0;
   WhileListed([&](TOpenForm& f) {
     QLineEdit* edit = f.RootDir->lineEdit();
@@ -351,6 +352,7 @@ TEST_F(OpenFormTest, TheRootBoxOffersTheSubFoldersOfTheFolderTyped) {
       test::PressKey(edit, Qt::Key_Return);
     } else {
       listed = Lines(f);
+      listFocused = QApplication::focusWidget() == f.FileList;
       driver.stop();
       f.CancelBtn->click();
     }
@@ -374,6 +376,7 @@ TEST_F(OpenFormTest, TheRootBoxOffersTheSubFoldersOfTheFolderTyped) {
   EXPECT_EQ(seen[2].selected.toStdString(), "");
   EXPECT_EQ(text(seen[3]), "notes");
   EXPECT_EQ(listed, (std::vector<std::string>{" todo.txt"}));
+  EXPECT_TRUE(listFocused) << "Enter gives the list the focus";
   EXPECT_EQ(SiteFileList.root, site + "notes/");
   ASSERT_FALSE(RootHistory().empty());
   EXPECT_EQ(RootHistory().front(), site + "notes/");

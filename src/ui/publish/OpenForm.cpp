@@ -540,6 +540,7 @@ void TOpenForm::RootDirExit() {
     return;
   }
   RootDir->setEditText(AnsiToQString(root));
+  FileList->setFocus();
   ListClick();
 }
 
