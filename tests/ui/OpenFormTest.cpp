@@ -5,6 +5,7 @@
 #include <QtCore/qtestsupport_core.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -380,6 +381,42 @@ TEST_F(OpenFormTest, TheRootBoxOffersTheSubFoldersOfTheFolderTyped) {
   EXPECT_EQ(SiteFileList.root, site + "notes/");
   ASSERT_FALSE(RootHistory().empty());
   EXPECT_EQ(RootHistory().front(), site + "notes/");
+}
+
+// Choosing an offer from the drop-down lists that folder at once; a root half
+// typed when the form is left with Esc gives way to the newest root listed.
+TEST_F(OpenFormTest, AnOfferChosenFromTheDropDownIsListedAndEscDropsAHalfTypedRoot) {
+  for (const char* folder : {"notes", "Nova"}) std::filesystem::create_directories(site + folder);
+  test::WriteFile(site + "notes/todo.txt", "x\r\n");
+  std::vector<std::string> listed;
+  int step = 0;
+  WhileListed([&](TOpenForm& f) {
+    QLineEdit* edit = f.RootDir->lineEdit();
+    if (step++ == 0) {
+      edit->setFocus();
+      f.RootDir->setEditText(AnsiToQString(site));
+      edit->end(false);
+      test::PressKey(edit, Qt::Key_N, Qt::NoModifier, "n");
+      test::PressKey(edit, Qt::Key_O, Qt::NoModifier, "o");
+      QAbstractItemView* offers = f.RootOffers->popup();
+      ASSERT_TRUE(offers->isVisible());
+      const QModelIndex nova = offers->model()->index(1, 0);
+      ASSERT_EQ(QStringToAnsi(nova.data().toString()), site + "Nova");
+      offers->setCurrentIndex(offers->model()->index(0, 0));
+      test::PressKey(offers, Qt::Key_Return);
+    } else {
+      driver.stop();
+      listed = Lines(f);
+      edit->setFocus();
+      f.RootDir->setEditText(AnsiToQString(site + "half-typed"));
+      test::PressKey(edit, Qt::Key_Escape);
+    }
+  });
+  Choose("Open");
+  EXPECT_EQ(listed, (std::vector<std::string>{" todo.txt"}));
+  EXPECT_EQ(SiteFileList.root, site + "notes/");
+  EXPECT_FALSE(open->isVisible());
+  EXPECT_EQ(QStringToAnsi(open->RootDir->currentText()), site + "notes/");
 }
 
 // Enter on a blank or missing root says so and keeps the box; Cancel with a bad

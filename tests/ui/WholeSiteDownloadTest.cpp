@@ -17,6 +17,7 @@
 #include "publish/ServerWindow.h"
 #include "publish/SiteDetails.h"
 #include "publish/SiteDetailsDialog.h"
+#include "publish/Transfers.h"
 #include "publish/WholeSiteDownload.h"
 #include "shell/Backups.h"
 #include "shell/DBoxUnit.h"
@@ -74,6 +75,7 @@ class WholeSiteDownloadTest : public test::FtpWindowTest {
     }
     // The details the user types into the Server Details dialog: no web root.
     SetServerDetailsForm([this] {
+      ++detailsAsked_;
       test::WriteServerDetails(SiteFolder, server_, "");
       return true;
     });
@@ -87,6 +89,7 @@ class WholeSiteDownloadTest : public test::FtpWindowTest {
   TOpenForm* open_ = nullptr;
   TServForm* serv_ = nullptr;
   std::string target_;
+  int detailsAsked_ = 0;
 };
 
 TEST_F(WholeSiteDownloadTest, TheWebRootArrivesWholeAndASecondRunMovesNothing) {
@@ -114,21 +117,30 @@ TEST_F(WholeSiteDownloadTest, TheWebRootArrivesWholeAndASecondRunMovesNothing) {
   auto before = outside;
   std::erase_if(before, [](const auto& file) { return file.first.ends_with("settings.ini"); });
   EXPECT_EQ(elsewhere, before);
+  EXPECT_EQ(detailsAsked_, 1) << "an empty folder has no details";
+  EXPECT_EQ(QStringToAnsi(open_->RootDir->currentText()), target_);
   // The run leaves its flags behind, and a document to work on.
   EXPECT_FALSE(EntireRun);
   EXPECT_FALSE(FlatListing);
   EXPECT_EQ(form_->TabCount(), 1);
 
   // A second run, into the folder that now holds the details: a page changed here
-  // with the server's date is the same file as far as dates go, and stays.
+  // with the server's date is the same file as far as dates go, and stays. Pages
+  // made with this program are laid out as they arrive and condensed on upload.
   const std::string same = target_ + "public_html/news/item.htm";
   const int64_t sameTime = FileAge(same);
   test::WriteFile(same, "changed here\n");
   test::SetTime(same, sameTime);
   const auto first = Tree(target_);
   Dialogs().Clear();
-  Dialogs().Answer({mrYes, mrNo});  // that folder; not made here
+  MainMenu().SetChecked("Condense", false);
+  MainMenu().SetChecked("DelBlanks", false);
+  Dialogs().Answer({mrYes, mrYes});  // that folder; made here
   Choose("DownloadSite");
+  EXPECT_EQ(detailsAsked_, 1);
+  EXPECT_TRUE(MainMenu().Checked("Condense"));
+  EXPECT_TRUE(MainMenu().Checked("DelBlanks"));
+  EXPECT_TRUE(ReformatDownloads);
   EXPECT_EQ(Dialogs().Calls().front().text,
             MessageText("Data.FTP found in folder " + target_ +
                         "\rIs this where you want the website downloaded to?"));
