@@ -7,8 +7,7 @@
 
 namespace quorrel {
 
-// Help topics of the folder chooser and of the question about the site's pages.
-constexpr int EntireFolderHelp = 30220;
+// Help topic of the question about the site's pages.
 constexpr int EntireMadeHereHelp = 30230;
 
 // TOpenForm.Entire: root is the file-list form's root. The site goes to the
