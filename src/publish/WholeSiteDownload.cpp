@@ -20,6 +20,7 @@
 #include "publish/SiteFileList.h"
 #include "publish/Transfers.h"
 #include "publish/UpDown.h"
+#include "shell/ClassifyDocument.h"
 #include "shell/CommandNames.h"
 #include "shell/DBoxUnit.h"
 #include "shell/DocumentScope.h"
@@ -160,6 +161,9 @@ void SetUpAndRun(const std::string& root) {
     SetCurrentDocument(-1);
     CurrentFileName = details;
     CurrentFolder = folder;
+    ClassifyDocument();
+    // The user chose this folder for the site, wherever it lies.
+    NotInSite = false;
   };
   inFolder();
   SiteFolder = folder;
@@ -199,6 +203,14 @@ void Entire(const std::string& root) {
 void EntireTimer() {
   TServerView* view = ServerView();
   if (!view) return;
+  // The window closes however the run ends: the set-up waits for it.
+  struct TCloseAfter {
+    TServerView* view;
+    ~TCloseAfter() {
+      FlatListing = false;
+      view->Close();
+    }
+  } closeAfter{view};
   if (!FlatListing) {
     FlatListing = true;
     ServerList.fileCount = 0;
@@ -215,8 +227,6 @@ void EntireTimer() {
   }
   view->RowsChanged();
   UpDownClick(ServerDownloadCommand);
-  FlatListing = false;
-  view->Close();
 }
 
 }  // namespace quorrel

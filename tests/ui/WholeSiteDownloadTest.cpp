@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "commands/OpenDocs.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "publish/ServerWindow.h"
@@ -93,6 +94,11 @@ class WholeSiteDownloadTest : public test::FtpWindowTest {
 };
 
 TEST_F(WholeSiteDownloadTest, TheWebRootArrivesWholeAndASecondRunMovesNothing) {
+  // A page of another folder is open: the run works on its own site all the same.
+  const std::string note = test::SiteTestFolder() + "elsewhere/note.txt";
+  test::WriteFile(note, "a note\r\n");
+  OpenThis(note);
+  ASSERT_EQ(CurrentFileName, note);
   const auto outside = Tree(test::SiteTestFolder());
   open_->RootDir->setEditText(AnsiToQString(target_));
   Dialogs().AnswerPath(target_);  // the folder chooser
@@ -123,6 +129,8 @@ TEST_F(WholeSiteDownloadTest, TheWebRootArrivesWholeAndASecondRunMovesNothing) {
   EXPECT_FALSE(EntireRun);
   EXPECT_FALSE(FlatListing);
   EXPECT_EQ(form_->TabCount(), 1);
+  EXPECT_EQ(CurrentFileName, note);
+  EXPECT_EQ(Dialogs().Calls().size(), 1u) << Dialogs().Last().text;
 
   // A second run, into the folder that now holds the details: a page changed here
   // with the server's date is the same file as far as dates go, and stays. Pages
