@@ -18,6 +18,9 @@ namespace quorrel {
 namespace {
 
 constexpr char kRootSection[] = "Root";
+// A drop-down of more folders than this helps nobody, and filling it would hold up
+// typing in a folder of many thousands.
+constexpr size_t kMaxFolderOffers = 500;
 
 std::optional<std::vector<std::string>> history;
 
@@ -44,6 +47,7 @@ std::vector<std::string> SubFoldersStarting(const std::string& folder, const std
     const std::string upperA = UpperCaseLatin1(a), upperB = UpperCaseLatin1(b);
     return upperA != upperB ? upperA < upperB : a < b;
   });
+  if (offers.size() > kMaxFolderOffers) offers.resize(kMaxFolderOffers);
   return offers;
 }
 

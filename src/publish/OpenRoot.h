@@ -15,7 +15,8 @@ std::vector<std::string>& RootHistory();
 // with it (letter case aside); when none does, the sub-folders of the folder typed
 // whose names begin with the text after its last "/", or, for a text ending with
 // "/", every sub-folder of that folder. Folders whose names begin with "." are
-// hidden, as the scan never enters them.
+// hidden, as the scan never enters them; of a folder's sub-folders the first 500
+// in name order are offered.
 std::vector<std::string> RootOffers(const std::string& typed);
 
 // Leaving the root box (Enter, the list, Open): the root checked as the list uses

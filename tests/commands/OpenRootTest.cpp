@@ -4,6 +4,7 @@
 // read from and written back to [Root].
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -64,6 +65,20 @@ TEST_F(OpenRootTest, TheHistoryComesFirstThenTheSubFoldersOfTheFolderTyped) {
       {"a text without / names no folder", "www", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(RootOffers(c.typed), c.offers) << c.what;
+}
+
+// A folder of many sub-folders offers the first 500 by name, so that typing in
+// it is not held up.
+TEST_F(OpenRootTest, AFolderOfManySubFoldersOffersTheFirstFiveHundred) {
+  char name[8];
+  for (int i = 0; i < 600; ++i) {
+    std::snprintf(name, sizeof name, "f%03d", i);
+    fs::create_directories(site + "many/" + name);
+  }
+  const Roots offers = RootOffers(site + "many/");
+  ASSERT_EQ(offers.size(), 500u);
+  EXPECT_EQ(offers.front(), site + "many/f000");
+  EXPECT_EQ(offers.back(), site + "many/f499");
 }
 
 // Leaving the box: the root is checked, gets its "/" and goes to the top of the
