@@ -79,12 +79,22 @@ std::string UpOneLevel(const std::string& root) {
   return root.substr(0, slash + 1);
 }
 
-std::string CheckOpenRoot(const std::string& root) {
-  if (root.empty()) ShowErrorAndAbort("Root directory cannot be blank.");
+std::string ResolveOpenRoot(const std::string& root) {
+  if (root.empty()) return root;
   std::string folder = root[0] == '/' ? root : CurrentDirectory() + root;
   if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+bool OpenRootExists(const std::string& folder) {
   // "/" always exists; any other root must.
-  if (folder != "/" && !DirectoryExists(folder)) {
+  return folder == "/" || (!folder.empty() && DirectoryExists(folder));
+}
+
+std::string CheckOpenRoot(const std::string& root) {
+  if (root.empty()) ShowErrorAndAbort("Root directory cannot be blank.");
+  const std::string folder = ResolveOpenRoot(root);
+  if (!OpenRootExists(folder)) {
     ShowErrorAndAbort(root + " does not exist.\rPlease specify a valid root directory");
   }
   return folder;

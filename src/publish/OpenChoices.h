@@ -35,6 +35,11 @@ std::string UpOneLevel(const std::string& root);
 // missing folder stops with root + " does not exist.\rPlease specify a valid root
 // directory".
 std::string CheckOpenRoot(const std::string& root);
+// The folder a typed root names, without a word: relative to the current directory,
+// ending with "/"; "" for a blank root.
+std::string ResolveOpenRoot(const std::string& root);
+// Whether a resolved root may be listed ("/" always may).
+bool OpenRootExists(const std::string& folder);
 
 // GrabBtnClick: the list, one path a line, as the text of the "Untitled" document
 // (a new one when that document holds unsaved text), unmodified, caret at the start,

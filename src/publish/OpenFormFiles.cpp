@@ -18,6 +18,7 @@
 #include "shell/Document.h"
 #include "shell/Documents.h"
 #include "shell/FastStrings.h"
+#include "shell/MainWindow.h"
 #include "shell/MyRich.h"
 #include "shell/ShellState.h"
 #include "shell/SiteState.h"
@@ -80,12 +81,23 @@ void UpdateHelpProject(const std::string& folder, const std::string& oldName,
                    {{"html/" + oldName, "html/" + newName}});
 }
 
-// The current document follows its renamed file: its record (and so OpenFiles), its
-// tab and the window's caption.
+// Every tab holding the renamed file follows it: its record (and so OpenFiles) and
+// its caption; the current document also the window's caption.
 void FollowRename(const std::string& oldPath, const std::string& newPath) {
-  if (CurrentFileName != oldPath) return;
+  const bool current = CurrentFileName == oldPath;
+  for (int slot = 0; slot < static_cast<int>(Documents.size()); ++slot) {
+    TDocument& document = Documents[static_cast<size_t>(slot)];
+    if (document.FileName != oldPath) continue;
+    document.FileName = newPath;
+    const int tab = TabOfSlot(slot);
+    if (TMainWindow* w = MainWindow(); w && tab >= 0) {
+      std::string hint;
+      const std::string caption = TabCaptionFor(newPath, TabWidth, &hint);
+      w->SetTabCaption(tab, caption, hint);
+    }
+  }
+  if (!current) return;
   CurrentFileName = newPath;
-  SetTabCaption(newPath);
   PCChange();
 }
 

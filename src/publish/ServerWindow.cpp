@@ -1,11 +1,12 @@
 #include "publish/ServerWindow.h"
 
+#include "publish/BulkRun.h"
 #include "publish/Connection.h"
 #include "publish/ServerListing.h"
 #include "publish/ServerPaths.h"
 #include "publish/SiteDetailsDialog.h"
-#include "publish/BulkRun.h"
 #include "publish/UpDown.h"
+#include "publish/WholeSiteDownload.h"
 #include "shell/ClassifyDocument.h"
 #include "shell/CommandNames.h"
 #include "shell/DBoxUnit.h"
@@ -55,8 +56,12 @@ void ServerFormShow() {
 }
 
 void ServerFormTimer() {
-  // A run over the whole site lists it itself; a window closed meanwhile lists nothing.
-  if (EntireRun || BulkRunActive) return;
+  if (EntireRun) {
+    EntireTimer();
+    return;
+  }
+  // A bulk run lists the site itself; a window closed meanwhile lists nothing.
+  if (BulkRunActive) return;
   if (TServerView* view = ServerView(); view && !view->IsActive()) return;
   ShowDir(std::nullopt);
 }

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 #include "platform/Abort.h"
 #include "platform/Help.h"
 #include "platform/IniFile.h"
@@ -21,10 +20,6 @@
 namespace quorrel {
 
 namespace {
-
-// Folders a site publishes, in the order they are tried; a later hit wins.
-constexpr const char* kWebRootGuesses[] = {"wwwroot", "public_html", "www/html", "httpdocs",
-                                           "htdocs"};
 
 // Like a read-only attribute: no write permission bit at all, or none for this user.
 bool IsReadOnlyFile(const std::string& path) {
@@ -55,11 +50,11 @@ std::string FindDetailsFile(std::string folder, std::string& foundFolder) {
 // folder; "" when nothing fits.
 std::string GuessWebRoot() {
   std::string guess;
-  for (const char* name : kWebRootGuesses) {
+  for (const char* name : WebRootGuesses) {
     if (CurrentFileName.find(name) != std::string::npos) guess = std::string(name) + "/";
   }
   if (!guess.empty() || CurrentFolder.empty() || CurrentFolder.front() != '/') return guess;
-  for (const char* name : kWebRootGuesses) {
+  for (const char* name : WebRootGuesses) {
     const std::string folder = ResolveNoCase(CurrentFolder + name);
     if (folder.empty() || !DirectoryExists(folder)) continue;
     // The folder as it is spelt on disk.
@@ -149,7 +144,8 @@ TSiteDetails ReadDetails(const std::string& path) {
 
   if (address != "None") {
     details.ServerUser = ini.ReadString(details.ServerSet, "User", "");
-    details.ServerPassword = DecodeServerPassword(ini.ReadString(details.ServerSet, "Password", ""));
+    details.ServerPassword =
+        DecodeServerPassword(ini.ReadString(details.ServerSet, "Password", ""));
     details.SiteWebAddress = ini.ReadString(details.ServerSet, "WWWAddr", "");
     details.SiteWebRoot = ini.ReadString(details.ServerSet, "WebRoot", "");
     if (details.SiteWebRoot.empty()) {

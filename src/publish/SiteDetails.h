@@ -18,17 +18,21 @@ inline constexpr char ServerDetailsCommand[] = "SDets";
 constexpr int ServerDetailsHelp = 31700;
 constexpr int ControlPanelHelp = 31600;
 
+// Folders a site publishes, in the order they are tried; a later hit wins.
+inline constexpr const char* WebRootGuesses[] = {"wwwroot", "public_html", "www/html", "httpdocs",
+                                                 "htdocs"};
+
 // The details themselves (ServerName, SiteFolder ...) are in shell/SiteState.h.
 
 // The details for a file path as its site's "Data.FTP" gives them, or those of a
 // site without one. Reading writes nothing and connects to nothing; what the
 // reading found to write is said, for the caller to do.
 struct TSiteDetails {
-  bool found = false;          // a "Data.FTP" was found
-  std::string DataFtpPath;     // the file, "" when none
-  std::string DataFtpFolder;   // its folder, "" when none
+  bool found = false;           // a "Data.FTP" was found
+  std::string DataFtpPath;      // the file, "" when none
+  std::string DataFtpFolder;    // its folder, "" when none
   std::string ServerSet = "1";  // the set of details read
-  std::string FtpAddress;      // "host" or "host/start/dir"; "None" = no server; "" = none given
+  std::string FtpAddress;       // "host" or "host/start/dir"; "None" = no server; "" = none given
   std::string ServerUser;
   std::string ServerPassword;  // plain text
   std::string SiteWebAddress;

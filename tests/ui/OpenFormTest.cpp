@@ -5,10 +5,13 @@
 #include <QtCore/qtestsupport_core.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +33,7 @@
 #include "platform/IniFile.h"
 #include "platform/Sound.h"
 #include "publish/Connection.h"
+#include "publish/OpenRoot.h"
 #include "publish/OpenUnit.h"
 #include "publish/SiteFileList.h"
 #include "shell/DBoxUnit.h"
@@ -296,16 +300,196 @@ TEST_F(OpenFormTest, ThePlatformOpenDialogChoosesAFileAndItsFolderBecomesTheRoot
   EXPECT_EQ(SiteFileList.root, site + "news/");
 }
 
-TEST_F(OpenFormTest, TheListsItemsAreOfferedAndTheRootsDeleteIsNotYet) {
+TEST_F(OpenFormTest, TheListsItemsAndTheRootsDeleteAreOffered) {
   for (const char* name : {"DelItem", "RenItem"}) {
     QAction* item = open->ListMenu->findChild<QAction*>(name);
     ASSERT_NE(item, nullptr) << name;
     EXPECT_TRUE(item->isEnabled()) << name;
   }
-  EXPECT_FALSE(open->RootMenu->findChild<QAction*>("DelRoot")->isEnabled());
+  EXPECT_TRUE(open->RootMenu->findChild<QAction*>("DelRoot")->isEnabled());
   EXPECT_TRUE(open->UploadItem->isEnabled());
   EXPECT_EQ(open->WinOpen->toolTip(), "Standard Windows Open Dialogue");
   EXPECT_EQ(open->UpLevel->toolTip(), "Up One Level");
+}
+
+// Typing in the root box: a folder path and the first letters of a sub-folder,
+// which no history entry begins with, offer the matching sub-folders in the
+// drop-down, the first shown with its untyped part selected so that typing goes
+// on; Backspace only deletes; Enter lists the folder and it joins the history.
+TEST_F(OpenFormTest, TheRootBoxOffersTheSubFoldersOfTheFolderTyped) {
+  for (const char* folder : {"notes", "Nova", "pics"})
+    std::filesystem::create_directories(site + folder);
+  test::WriteFile(site + "notes/todo.txt", "x\r\n");
+  struct Seen {
+    QString text, selected;
+    QStringList items;
+    bool dropped = false;
+  };
+  std::vector<Seen> seen;
+  std::vector<std::string> listed;
+  bool listFocused = false;
+  int step = 0;
+  WhileListed([&](TOpenForm& f) {
+    QLineEdit* edit = f.RootDir->lineEdit();
+    auto look = [&] {
+      QStringList items;
+      for (int i = 0; i < f.RootDir->count(); ++i) items.push_back(f.RootDir->itemText(i));
+      seen.push_back(
+          {edit->text(), edit->selectedText(), items, f.RootOffers->popup()->isVisible()});
+    };
+    if (step++ == 0) {
+      edit->setFocus();
+      f.RootDir->setEditText(AnsiToQString(site));
+      edit->end(false);
+      test::PressKey(edit, Qt::Key_N, Qt::NoModifier, "n");
+      look();
+      test::PressKey(edit, Qt::Key_O, Qt::NoModifier, "o");
+      look();
+      test::PressKey(edit, Qt::Key_Backspace);
+      look();
+      test::PressKey(edit, Qt::Key_T, Qt::NoModifier, "t");
+      look();
+      f.RootOffers->popup()->hide();
+      test::PressKey(edit, Qt::Key_Return);
+    } else {
+      listed = Lines(f);
+      listFocused = QApplication::focusWidget() == f.FileList;
+      driver.stop();
+      f.CancelBtn->click();
+    }
+  });
+  Choose("Open");
+  auto items = [&](const Seen& one) {
+    std::vector<std::string> names;
+    for (const QString& item : one.items) names.push_back(QStringToAnsi(item).substr(site.size()));
+    return names;
+  };
+  auto text = [&](const Seen& one) { return QStringToAnsi(one.text).substr(site.size()); };
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(items(seen[0]), (std::vector<std::string>{"news", "notes", "Nova"}));
+  EXPECT_EQ(text(seen[0]), "news");
+  EXPECT_EQ(seen[0].selected.toStdString(), "ews");
+  EXPECT_TRUE(seen[0].dropped);
+  EXPECT_EQ(items(seen[1]), (std::vector<std::string>{"notes", "Nova"}));
+  EXPECT_EQ(text(seen[1]), "notes");
+  EXPECT_EQ(seen[1].selected.toStdString(), "tes");
+  EXPECT_EQ(text(seen[2]), "no") << "Backspace deletes and offers nothing back";
+  EXPECT_EQ(seen[2].selected.toStdString(), "");
+  EXPECT_EQ(text(seen[3]), "notes");
+  EXPECT_EQ(listed, (std::vector<std::string>{" todo.txt"}));
+  EXPECT_TRUE(listFocused) << "Enter gives the list the focus";
+  EXPECT_EQ(SiteFileList.root, site + "notes/");
+  ASSERT_FALSE(RootHistory().empty());
+  EXPECT_EQ(RootHistory().front(), site + "notes/");
+}
+
+// Choosing an offer from the drop-down lists that folder at once; a root half
+// typed when the form is left with Esc gives way to the newest root listed.
+TEST_F(OpenFormTest, AnOfferChosenFromTheDropDownIsListedAndEscDropsAHalfTypedRoot) {
+  for (const char* folder : {"notes", "Nova"}) std::filesystem::create_directories(site + folder);
+  test::WriteFile(site + "notes/todo.txt", "x\r\n");
+  std::vector<std::string> listed;
+  int step = 0;
+  WhileListed([&](TOpenForm& f) {
+    QLineEdit* edit = f.RootDir->lineEdit();
+    if (step++ == 0) {
+      edit->setFocus();
+      f.RootDir->setEditText(AnsiToQString(site));
+      edit->end(false);
+      test::PressKey(edit, Qt::Key_N, Qt::NoModifier, "n");
+      test::PressKey(edit, Qt::Key_O, Qt::NoModifier, "o");
+      QAbstractItemView* offers = f.RootOffers->popup();
+      ASSERT_TRUE(offers->isVisible());
+      const QModelIndex nova = offers->model()->index(1, 0);
+      ASSERT_EQ(QStringToAnsi(nova.data().toString()), site + "Nova");
+      offers->setCurrentIndex(offers->model()->index(0, 0));
+      test::PressKey(offers, Qt::Key_Return);
+    } else {
+      driver.stop();
+      listed = Lines(f);
+      edit->setFocus();
+      f.RootDir->setEditText(AnsiToQString(site + "half-typed"));
+      test::PressKey(edit, Qt::Key_Escape);
+    }
+  });
+  Choose("Open");
+  EXPECT_EQ(listed, (std::vector<std::string>{" todo.txt"}));
+  EXPECT_EQ(SiteFileList.root, site + "notes/");
+  EXPECT_FALSE(open->isVisible());
+  EXPECT_EQ(QStringToAnsi(open->RootDir->currentText()), site + "notes/");
+}
+
+// Enter on a blank or missing root says so and keeps the box; Cancel with a bad
+// root puts the last good one back without a word; the root box's Delete removes
+// the selected history entry.
+TEST_F(OpenFormTest, TheRootBoxRefusesABadRootAndCancelPutsTheGoodOneBack) {
+  std::vector<std::string> messages;
+  size_t callsBeforeCancel = 0;
+  QStringList itemsAfterDelete;
+  WhileListed([&](TOpenForm& f) {
+    driver.stop();
+    QLineEdit* edit = f.RootDir->lineEdit();
+    edit->setFocus();
+    for (const std::string& bad : {std::string(), site + "gone"}) {
+      f.RootDir->setEditText(AnsiToQString(bad));
+      test::PressKey(edit, Qt::Key_Return);
+      messages.push_back(Dialogs().Last().text);
+    }
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.FileList->count(), 0);
+    // Delete: the selected entry leaves the box and the history.
+    f.RootDir->setCurrentIndex(0);
+    f.RootMenu->findChild<QAction*>("DelRoot")->trigger();
+    for (int i = 0; i < f.RootDir->count(); ++i) itemsAfterDelete.push_back(f.RootDir->itemText(i));
+    f.RootDir->setEditText(AnsiToQString(site + "gone"));
+    callsBeforeCancel = Dialogs().Calls().size();
+    f.CancelBtn->click();
+  });
+  RootHistory() = {site + "news/", site};
+  Choose("Open");
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], MessageText("Root directory cannot be blank."));
+  EXPECT_EQ(messages[1],
+            MessageText(site + "gone does not exist.\rPlease specify a valid root directory"));
+  EXPECT_EQ(itemsAfterDelete, (QStringList{AnsiToQString(site + "news/")}));
+  EXPECT_EQ(Dialogs().Calls().size(), callsBeforeCancel) << "Cancel is silent";
+  EXPECT_EQ(RootHistory(), (std::vector<std::string>{site + "news/"}));
+  EXPECT_EQ(QStringToAnsi(open->RootDir->currentText()), site + "news/");
+}
+
+// Alt+Up in the list lists one level up; Shift+Insert keeps the entries that begin
+// with the clipboard's text.
+TEST_F(OpenFormTest, AltUpAndShiftInsertInTheList) {
+  std::filesystem::create_directories(site + "www");
+  test::WriteFile(site + "www/index.htm", Page("Home"));
+  test::WriteFile(site + "www/style.css", "p {}\n");
+  std::vector<std::vector<std::string>> lists;
+  int step = 0;
+  WhileListed([&](TOpenForm& f) {
+    switch (step++) {
+      case 0:
+        f.RootDir->setEditText(AnsiToQString(site + "www/"));
+        f.ListBtn->click();
+        break;
+      case 1:
+        lists.push_back(Lines(f));
+        QGuiApplication::clipboard()->setText("sty");
+        f.FileList->setFocus();
+        test::PressKey(f.FileList, Qt::Key_Insert, Qt::ShiftModifier);
+        lists.push_back(Lines(f));
+        test::PressKey(f.FileList, Qt::Key_Up, Qt::AltModifier);
+        break;
+      default:
+        lists.push_back({QStringToAnsi(f.RootDir->currentText())});
+        driver.stop();
+        f.CancelBtn->click();
+    }
+  });
+  Choose("Open");
+  ASSERT_EQ(lists.size(), 3u);
+  EXPECT_EQ(lists[0], (std::vector<std::string>{" index.htm " + kRaquo + " Home", " style.css"}));
+  EXPECT_EQ(lists[1], (std::vector<std::string>{" style.css"}));
+  EXPECT_EQ(lists[2], (std::vector<std::string>{site}));
 }
 
 // File > Rename: the file takes the new name, the pages linking to it follow on
@@ -397,6 +581,31 @@ TEST_F(OpenFormTest, F2AndDelInTheListRenameAndDeleteTheSelectedFile) {
                                                    "news/ item.htm " + kRaquo + " News item"}));
   EXPECT_FALSE(std::filesystem::exists(site + "main.css"));
   EXPECT_EQ(CurrentFileName, site + "index.htm");
+}
+
+// A file renamed in the list while it is open in a tab that is not the current
+// one: that tab follows the file, the current document stays as it was.
+TEST_F(OpenFormTest, ARenamedFileOpenInAnotherTabIsFollowed) {
+  WhileListed([&](TOpenForm& f) {
+    driver.stop();
+    DoubleClick(f.FileList, RowOf(f, " style.css"));
+  });
+  Choose("OpenTab");
+  ASSERT_EQ(form->PC()->count(), 2);
+  ASSERT_EQ(CurrentFileName, site + "style.css");
+  WhileListed([&](TOpenForm& f) {
+    driver.stop();
+    f.FileList->setCurrentRow(RowOf(f, " index.htm " + kRaquo + " Home"));
+    Dialogs().AnswerText("home.htm");
+    Dialogs().Answer(mrNo);
+    test::PressKey(f.FileList, Qt::Key_F2);
+    f.CancelBtn->click();
+  });
+  Choose("Open");
+  EXPECT_TRUE(std::filesystem::exists(site + "home.htm"));
+  EXPECT_EQ(OpenFiles(), (std::vector<std::string>{site + "home.htm", site + "style.css"}));
+  EXPECT_EQ(form->PC()->tabText(0).toStdString(), "home.htm");
+  EXPECT_EQ(CurrentFileName, site + "style.css");
 }
 
 // Typing I then N keeps the entries whose name or title begins so, in either case,

@@ -998,6 +998,25 @@ TEST_F(ServerWindowTest, EscDuringValidateAllStopsAfterThisOneThenCloses) {
   StopAfterThis = false;
 }
 
+// F2 on a folder chosen in the tree edits its name there; Return renames the
+// folder on the server and here, with the files in it.
+TEST_F(ServerWindowTest, F2OnATreeFolderRenamesItOnBothSides) {
+  test::FtpServer server;
+  OpenOnline(server, [&] {
+    ChooseFolder("public_html");
+    PressOn(servForm_, Qt::Key_F2);
+    QLineEdit* editor = NameEditor(servForm_->Tree);
+    ASSERT_NE(editor, nullptr);
+    editor->setText("web");
+    PressOn(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(site_ + "web/index.htm"); }, 2000));
+    EXPECT_TRUE(fs::exists(server.Root() + "web/index.htm"));
+    EXPECT_TRUE(fs::exists(server.Root() + "web/new.htm"));
+    EXPECT_FALSE(fs::exists(server.Root() + "public_html"));
+    EXPECT_FALSE(fs::exists(site_ + "public_html"));
+  });
+}
+
 // Rename on the tree without a chosen folder says so.
 TEST_F(ServerWindowTest, RenameOnTheTreeWithoutAFolderSaysSo) {
   test::FtpServer server;

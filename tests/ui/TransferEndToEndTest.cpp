@@ -290,9 +290,9 @@ TEST_F(TransferEndToEndTest, DownloadThisFileOnTheErrorLogCopyFetchesTheServersL
   }
 }
 
-// The whole-site download is set up by the Open form, which is still to come:
-// until then the item is greyed and choosing it runs nothing.
-TEST_F(TransferEndToEndTest, DownloadEntireSiteWaitsForTheOpenForm) {
+// The whole-site download is set up by the Open form: without one the item is
+// greyed and choosing it runs nothing.
+TEST_F(TransferEndToEndTest, DownloadEntireSiteNeedsTheOpenForm) {
   Dialogs().Clear();
   EXPECT_FALSE(MainMenu().HasHandler("DownloadSite"));
   EXPECT_FALSE(MainMenu().Click("DownloadSite"));

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,19 +16,25 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "commands/Exit.h"
 #include "commands/FindState.h"
 #include "commands/TransferCommands.h"
 #include "platform/CodePage.h"
 #include "publish/OpenChoices.h"
 #include "publish/OpenFormFiles.h"
+#include "publish/OpenRoot.h"
+#include "publish/ServerWindow.h"
 #include "publish/SiteFileList.h"
+#include "publish/WholeSiteDownload.h"
 #include "shell/CommandNames.h"
 #include "shell/Commands.h"
+#include "shell/Hooks.h"
 #include "shell/MenuModel.h"
 #include "shell/ShellState.h"
 #include "ui/platform/Colours.h"
@@ -86,6 +94,13 @@ TOpenForm::TOpenForm(QWidget* parent) : QDialog(parent) {
   RootDir->setInsertPolicy(QComboBox::NoInsert);
   RootDir->setContextMenuPolicy(Qt::CustomContextMenu);
   RootDir->setMinimumWidth(360);
+  // What the typed root may become drops down under the box while the user types on.
+  offers_ = new QStringListModel(this);
+  RootOffers = new QCompleter(offers_, this);
+  RootOffers->setObjectName("RootOffers");
+  RootOffers->setCaseSensitivity(Qt::CaseInsensitive);
+  RootOffers->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+  RootDir->setCompleter(RootOffers);
   rootLabel->setBuddy(RootDir);
   auto* maskLabel = new QLabel("Mask", this);
   FileMask = new QLineEdit(this);
@@ -135,14 +150,13 @@ TOpenForm::TOpenForm(QWidget* parent) : QDialog(parent) {
   QAction* renItem = ListMenu->addAction("&Rename");
   renItem->setObjectName("RenItem");
   connect(renItem, &QAction::triggered, this, [this] { DelRenClick(true); });
-  // Deleting a root from the history is still to come: no handler yet.
   UploadItem = ListMenu->addAction("&Upload");
   UploadItem->setObjectName("UploadItem");
   RootMenu = new QMenu(this);
   RootMenu->setObjectName("RootMenu");
   QAction* delRoot = RootMenu->addAction("&Delete");
   delRoot->setObjectName("DelRoot");
-  delRoot->setEnabled(false);
+  connect(delRoot, &QAction::triggered, this, [this] { DelRootClick(); });
 
   auto* top = new QGridLayout;
   top->addWidget(rootLabel, 0, 0);
@@ -188,21 +202,30 @@ TOpenForm::TOpenForm(QWidget* parent) : QDialog(parent) {
   connect(UploadItem, &QAction::triggered, this, [this] { UploadClick(); });
   // Choosing a root from the drop-down lists it; moving through the entries with
   // the keys does not list each one.
-  connect(RootDir, &QComboBox::activated, this, [this] {
+  connect(RootDir, &QComboBox::activated, this, [this](int index) {
     if (IsNavigationKey(lastKey_)) return;
-    ListClick();
+    RootDirCloseUp(RootDir->itemText(index));
   });
-  for (QWidget* watched :
-       std::initializer_list<QWidget*>{RootDir, RootDir->lineEdit(), FileMask, WebRef, FileList}) {
+  connect(RootDir->lineEdit(), &QLineEdit::textEdited, this,
+          [this](const QString& text) { InfoChange(text); });
+  for (QWidget* watched : std::initializer_list<QWidget*>{
+           RootDir, RootDir->lineEdit(), RootOffers->popup(), FileMask, WebRef, FileList}) {
     watched->installEventFilter(this);
   }
   FileList->viewport()->setMouseTracking(true);
   FileList->viewport()->installEventFilter(this);
+
+  LoadRootHistory();
+  ExitHistories().root = [] { return RootHistory(); };
+  ExitHistories().currentRoot = [] { return SiteFileList.root; };
 }
 
 TOpenForm::~TOpenForm() {
   // The commands never reach a form that is gone.
-  if (OpenFormObserver() == this) SetOpenForm(nullptr);
+  if (OpenFormObserver() != this) return;
+  SetOpenForm(nullptr);
+  EntireHook.Set(nullptr);
+  MainMenu().SetHandler(DownloadSiteCommand, nullptr);
 }
 
 bool TOpenForm::ShowModal() {
@@ -219,7 +242,16 @@ bool TOpenForm::eventFilter(QObject* watched, QEvent* event) {
     // A key pressed while the tree is scanned stops the scan, as Cancel does.
     if (scanning_) cancel_ = true;
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (watched == RootDir || watched == RootDir->lineEdit()) lastKey_ = key;
+    const bool rootBox =
+        watched == RootDir || watched == RootDir->lineEdit() || watched == RootOffers->popup();
+    if (rootBox) lastKey_ = key;
+    if ((watched == RootDir->lineEdit() || watched == FileMask) &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      // Enter checks the root typed and lists it (with the mask) at once.
+      OTimer->stop();
+      RootDirExit();
+      return true;
+    }
     if (watched == FileList && (key == Qt::Key_F2 || key == Qt::Key_Delete)) {
       DelRenClick(key == Qt::Key_F2);
       return true;
@@ -245,6 +277,7 @@ void TOpenForm::FormShow() {
   RunGuarded([&] { rescan = OpenFormShowRescan(findFiles); });
   cancel_ = false;
   filling_ = true;
+  FillRootBox(RootHistory());
   RootDir->setEditText(AnsiToQString(SiteFileList.root));
   FileMask->setText(AnsiToQString(SiteFileList.fileMask));
   filling_ = false;
@@ -316,7 +349,7 @@ void TOpenForm::ListClick() {
   OTimer->stop();
   std::string root = QStringToAnsi(RootDir->currentText());
   if (root.empty()) root = CurrentFolder;
-  if (!RunGuarded([&] { root = CheckOpenRoot(root); })) {
+  if (!RunGuarded([&] { root = quorrel::RootDirExit(root); })) {
     RootDir->setFocus();
     ClearList();
     return;
@@ -324,6 +357,7 @@ void TOpenForm::ListClick() {
   SiteFileList.root = root;
   SiteFileList.fileMask = QStringToAnsi(FileMask->text());
   SiteFileList.subFolders = SubDirs->isChecked();
+  FillRootBox(RootHistory());
   RootDir->setEditText(AnsiToQString(root));
   cancel_ = false;
   FileMsg->setText("Scanning...");
@@ -426,7 +460,97 @@ void TOpenForm::FileMaskChange() {
 
 void TOpenForm::CancelBtnClick() {
   cancel_ = true;
+  // A root typed but not listed: a good one joins the history, a blank or missing
+  // one gives way to the last good root without a word.
+  std::string root;
+  RunGuarded([&] { root = quorrel::RootDirExit(QStringToAnsi(RootDir->currentText()), true); });
+  FillRootBox(RootHistory());
+  RootDir->setEditText(AnsiToQString(root));
   reject();
+}
+
+void TOpenForm::done(int result) {
+  // A root half typed when the form goes is dropped: the box shows the newest root.
+  if (RootDir->hasFocus() || RootDir->lineEdit()->hasFocus()) {
+    FillRootBox(RootHistory());
+    RootDir->setEditText(RootHistory().empty() ? QString() : AnsiToQString(RootHistory().front()));
+  }
+  QDialog::done(result);
+}
+
+void TOpenForm::FillRootBox(const std::vector<std::string>& entries) {
+  const QString text = RootDir->currentText();
+  QLineEdit* edit = RootDir->lineEdit();
+  const int caret = edit->cursorPosition();
+  QStringList lines;
+  for (const std::string& entry : entries) lines.push_back(AnsiToQString(entry));
+  const bool wasFilling = filling_;
+  filling_ = true;
+  RootDir->clear();
+  RootDir->addItems(lines);
+  RootDir->setEditText(text);
+  edit->setCursorPosition(caret);
+  filling_ = wasFilling;
+}
+
+void TOpenForm::InfoChange(const QString& text) {
+  if (filling_) return;
+  if (scanning_) cancel_ = true;
+  ClearList();
+  typed_.clear();
+  QLineEdit* edit = RootDir->lineEdit();
+  const int caret = edit->cursorPosition();
+  // Deleting only shortens the text: offering again would put back what was deleted.
+  if (lastKey_ == Qt::Key_Backspace || lastKey_ == Qt::Key_Delete) {
+    FillRootBox(RootHistory());
+    offers_->setStringList({});
+    return;
+  }
+  std::vector<std::string> offers;
+  RunGuarded([&] { offers = quorrel::RootOffers(QStringToAnsi(text)); });
+  FillRootBox(offers);
+  QStringList lines;
+  for (const std::string& offer : offers) lines.push_back(AnsiToQString(offer));
+  offers_->setStringList(lines);
+  if (lines.isEmpty()) return;
+  // The first offer is shown, the part not yet typed selected, so that the next
+  // key typed replaces it.
+  filling_ = true;
+  edit->setText(lines.front());
+  edit->setSelection(static_cast<int>(lines.front().size()),
+                     caret - static_cast<int>(lines.front().size()));
+  filling_ = false;
+}
+
+void TOpenForm::RootDirCloseUp(const QString& chosen) {
+  if (chosen.isEmpty()) return;
+  filling_ = true;
+  RootDir->setEditText(chosen);
+  filling_ = false;
+  if (!OpenRootExists(ResolveOpenRoot(QStringToAnsi(chosen)))) return;
+  OTimer->stop();
+  ListClick();
+}
+
+void TOpenForm::RootDirExit() {
+  std::string root;
+  if (!RunGuarded([&] { root = quorrel::RootDirExit(QStringToAnsi(RootDir->currentText())); })) {
+    RootDir->setFocus();
+    ClearList();
+    return;
+  }
+  RootDir->setEditText(AnsiToQString(root));
+  FileList->setFocus();
+  ListClick();
+}
+
+void TOpenForm::DelRootClick() {
+  ClearList();
+  const int index = RootDir->currentIndex();
+  if (index < 0) return;
+  const std::string entry = QStringToAnsi(RootDir->itemText(index));
+  DelAny(RootDir);
+  std::erase(RootHistory(), entry);
 }
 
 void TOpenForm::SubDirsClick() {
@@ -453,6 +577,19 @@ bool TOpenForm::TypeInList(const QKeyEvent& key) {
   if (key.key() == Qt::Key_Backspace) {
     // The whole list again.
     ListClick();
+    return true;
+  }
+  if (key.key() == Qt::Key_Up && key.modifiers() == Qt::AltModifier) {
+    UpLevelClick();
+    return true;
+  }
+  if (key.key() == Qt::Key_Insert && key.modifiers() == Qt::ShiftModifier) {
+    // The clipboard's text is the beginning the list keeps.
+    SiteFileList.rescanOnShow = true;
+    typed_ = QStringToAnsi(QGuiApplication::clipboard()->text());
+    KeepEntriesStartingWith(typed_);
+    FillList(SiteFileList.entries);
+    if (SiteFileList.selected >= 0) SelectEntry(SiteFileList.selected);
     return true;
   }
   // Decided on the character the key gives, whatever the keyboard's layout.
@@ -502,9 +639,19 @@ void TOpenForm::PaintCounter(bool green) {
             green ? ColourFromBgr(kCounterGreen) : palette().color(QPalette::Button));
 }
 
+void DelAny(QComboBox* box) {
+  const int index = box->currentIndex();
+  if (index < 0) return;
+  box->removeItem(index);
+  box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+}
+
 TOpenForm* CreateOpenForm(QWidget* owner) {
   auto* form = new TOpenForm(owner);
   SetOpenForm(form);
+  // The whole-site download starts from the form's root.
+  EntireHook.Set([form] { Entire(QStringToAnsi(form->RootDir->currentText())); });
+  MainMenu().SetHandler(DownloadSiteCommand, [](const TMenuItem&) { EntireHook(); });
   return form;
 }
 

@@ -15,6 +15,8 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QCompleter;
+class QStringListModel;
 class QKeyEvent;
 class QPoint;
 class QLabel;
@@ -59,12 +61,14 @@ class TOpenForm : public QDialog, public TOpenFormHost, public TScanObserver {
   QMenu* ListMenu;  // "&Delete", "&Rename", "&Upload"
   QMenu* RootMenu;  // "&Delete"
   QAction* UploadItem;
+  QCompleter* RootOffers;  // the drop-down of what the typed root may become
 
   // The list scanned with the form's root, mask and sub-folder choice.
   void ListClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -90,6 +94,14 @@ class TOpenForm : public QDialog, public TOpenFormHost, public TScanObserver {
   bool TypeInList(const QKeyEvent& key);
   // The hint of the entry under the mouse: its path, date and size.
   void ListMouseMove(const QPoint& at);
+  // The root box: what it offers while a root is typed, the entry chosen from its
+  // drop-down, Enter in it, and the removal of a history entry.
+  void InfoChange(const QString& text);
+  void RootDirCloseUp(const QString& chosen);
+  void RootDirExit();
+  void DelRootClick();
+  // The box's entries from the root history, its text kept.
+  void FillRootBox(const std::vector<std::string>& entries);
   void PaintMask();
   void PaintCounter(bool green);
 
@@ -97,11 +109,16 @@ class TOpenForm : public QDialog, public TOpenFormHost, public TScanObserver {
   bool cancel_ = false;
   bool webAddressUsedLast_ = false;
   bool filling_ = false;
-  std::string typed_;    // the beginning typed in the list
-  int hintRow_ = -1;     // the entry the mouse was last over
-  int lastKey_ = 0;      // the last key pressed in the root box
+  std::string typed_;  // the beginning typed in the list
+  int hintRow_ = -1;   // the entry the mouse was last over
+  int lastKey_ = 0;    // the last key pressed in the root box
+  QStringListModel* offers_ = nullptr;
   QElapsedTimer shown_;  // since the screen last followed the scan
 };
+
+// A history box's "Delete": its selected entry goes and the first one left is
+// selected.
+void DelAny(QComboBox* box);
 
 // Start-up: the permanent form, which the open command shows.
 TOpenForm* CreateOpenForm(QWidget* owner);
