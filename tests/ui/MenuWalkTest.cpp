@@ -427,9 +427,9 @@ TEST_F(MenuWalkTest, ItemsWithoutACommandStayGreyed) {
   EXPECT_EQ(settings.items[pageSize + 1]->name, "EditCodes");
 }
 
-// A command still to be built has no handler, so its item is greyed rather than
-// running an empty body or an empty slot.
-TEST_F(MenuWalkTest, ItemsOfCommandsStillToComeAreGreyed) {
+// A command whose form is missing has no handler, so its item is greyed rather than
+// running an empty body or an empty slot: the whole-site download needs the Open form.
+TEST_F(MenuWalkTest, ItemsWhoseFormIsMissingAreGreyed) {
   for (const char* name : {"DownloadSite"}) {
     SCOPED_TRACE(name);
     QAction* action = form_->Action(name);
