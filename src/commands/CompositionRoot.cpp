@@ -88,7 +88,6 @@ void InstallHooks() {
   ServerComparisonHook.Set([] { ServerComparisonOfTab(); });
   ImageServerCopyHook.Set([](const std::string& path) { CompareImageWithServer(path); });
   CheckSelectorListHook.Set([](const std::string& sheets) { return CheckSelectorList(sheets); });
-  ContentToHtmlHook.Set([] { return ContentToHtml(); });
   LinkDownloadHook.Set([](const std::string& path) { return DownloadFile(path); });
   NameCaseHook.Set([](const std::string& onDisk, const std::string& written) {
     return CheckNameCase(onDisk, written);

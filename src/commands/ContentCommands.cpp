@@ -1,10 +1,12 @@
 #include "commands/ContentCommands.h"
 
+#include "commands/RunPages.h"
 #include <algorithm>
 #include <memory>
 
 #include "commands/HiddenValidation.h"
 #include "commands/OptionsMenu.h"
+#include "commands/RunPages.h"
 #include "platform/Abort.h"
 #include "platform/CodePage.h"
 #include "platform/Help.h"
@@ -165,7 +167,7 @@ std::string ContentToHtml() {
   if (editor.PlainText()) FlipRtfView(editor);
   const std::string path = contentPage;
   if (path.empty() || !FileExists(path)) {
-    ShowErrorAndAbort("Page name missing - you may need to restart Quorrel");
+    ShowErrorAndAbort(PageNameMissing);
   }
   const std::string html = ContentRtfToHtml(GetRtfSource(editor));
 

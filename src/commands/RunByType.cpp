@@ -2,6 +2,7 @@
 
 #include "commands/Activation.h"
 #include "commands/BuildCommands.h"
+#include "commands/ContentCommands.h"
 #include "commands/RunPages.h"
 #include "music/AbcTools.h"
 #include "music/AbcWorkFiles.h"
@@ -85,10 +86,7 @@ void WritePage(const std::string& path, const std::string& text) {
 // The file the browser is to show for the current document.
 std::string PageToShow(const std::string& path) {
   if (IsContentDoc) {
-    if (!ContentToHtmlHook) {
-      ShowErrorAndAbort("Web pages cannot be made from content documents yet.");
-    }
-    const std::string page = ContentToHtmlHook();
+    const std::string page = ContentToHtml();
     if (page.empty()) ShowErrorAndAbort(PageNameMissing);
     return page;
   }

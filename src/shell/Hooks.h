@@ -106,9 +106,6 @@ inline THook<void(const std::string& path)> OpenThisHook;
 // The preview browser (TWebForm.GoBrowser) on an address; internal: in the
 // program's own browser window.
 inline THook<void(const std::string& address, bool internal)> GoBrowserHook;
-// The current content document made into its web page (ContentToHtml): the page's
-// path, "" when the page's name is not known.
-inline THook<std::string()> ContentToHtmlHook;
 // A text shown as the work document "Quorrel.txt".
 inline THook<void(const std::string& text)> OpenTextHook;
 // The File menu's Recent items filled again from the settings file's [Closed].

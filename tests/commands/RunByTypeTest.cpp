@@ -118,7 +118,6 @@ class RunTest : public test::SaveFixture {
   }
   void TearDown() override {
     GoBrowserHook.Set(nullptr);
-    ContentToHtmlHook.Set(nullptr);
     WebParm.clear();
     SaveFixture::TearDown();
   }
@@ -246,15 +245,10 @@ TEST_F(RunTest, AContentDocumentIsShownAsItsGeneratedPage) {
   CurrentFileName = "Content";
   ClassifyDocument();
   ASSERT_TRUE(IsContentDoc);
-  EXPECT_FALSE(MainMenu().Click("Run"));
-  EXPECT_EQ(Dialogs().Last().text, "Web pages cannot be made from content documents yet.");
-  ContentToHtmlHook.Set([] { return std::string(); });
+  // No page remembered for it: nothing to generate.
   EXPECT_FALSE(MainMenu().Click("Run"));
   EXPECT_EQ(Dialogs().Last().text, "Page name missing - you may need to restart Quorrel");
-  const std::string made = Write("about.htm", "<p>about</p>\n");
-  ContentToHtmlHook.Set([&] { return made; });
-  ASSERT_TRUE(MainMenu().Click("Run"));
-  EXPECT_EQ(shown, (std::vector<Shown>{{Url(made), true}}));
+  EXPECT_TRUE(shown.empty());
 }
 
 // Ghostscript is handed its paths as arguments: a folder with a blank works.

@@ -140,6 +140,16 @@ TEST_F(TabFormEndToEndTest, SavedValidatedAndReadAgainWithTheSameCell) {
     const std::string name = entry.path().filename().string();
     if (name != "fileinfo.html") files.push_back({name, test::ReadFile(entry.path().string())});
   }
+  // Its two links into the library's pages, which lie above this one-folder site,
+  // point beside it, where the pages are copied.
+  for (const std::string name : {"vorbis_info.html", "vorbis_comment.html"}) {
+    const std::string link = "../libvorbis/" + name;
+    for (size_t at = files[0].second.find(link); at != std::string::npos;
+         at = files[0].second.find(link, at)) {
+      files[0].second.replace(at, link.size(), name);
+    }
+    files.push_back({name, test::ReadFile(folder + "../libvorbis/" + name)});
+  }
   OpenSite(files);
   ASSERT_TRUE(MainMenu().Checked("ValSave"));
   test::Dialogs().Answer(mrYes);  // the page's blank lines kept
