@@ -196,6 +196,9 @@ TPage PageOfCurrentDocument(TValidatorKind validator, const std::string& sender)
     // Later passes check what the HTML validator made of the page.
     page.text = FirstPassOfCall(sender) || HandOverText.empty() ? CurrentText : HandOverText;
     SpanSections(page);
+  } else if (validator == TValidatorKind::Css && CheckOnly && !HandOverText.empty()) {
+    // A site tool hands its sheet over rather than opening it.
+    page.text = HandOverText;
   } else if (validator != TValidatorKind::Html) {
     page.text = CurrentText;
   } else if (IsContentDoc || CurrentCommand == UpdateMenuCommand || IsAsp || IsPhp ||
