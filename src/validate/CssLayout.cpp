@@ -59,22 +59,6 @@ std::string Capitalised(std::string word) {
   return word;
 }
 
-std::string CrLfLines(const std::string& text) {
-  std::string result;
-  result.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      result += "\r\n";
-    } else if (text[i] == '\n') {
-      result += "\r\n";
-    } else {
-      result += text[i];
-    }
-  }
-  return result;
-}
-
 class TCssWalk {
  public:
   TCssWalk(const std::string& text, const TCssLayoutOptions& options)
@@ -129,17 +113,49 @@ class TCssWalk {
   TCssToken Next() {
     TCssToken token = CssNextToken(in_, pos_);
     for (const TCssComment& comment : token.comments) {
-      const std::string text = CrLfLines(comment.text);
       if (pendingEnd_ && comment.sameLine) {
-        result_.out += " " + text;
+        result_.out += " ";
       } else if (pendingEnd_ || AtLineStart()) {
-        Write(indent_ + "  " + text);
+        Write(indent_ + "  ");
         EndLine();
       } else {
-        result_.out += " " + text;
+        result_.out += " ";
       }
+      result_.out += CommentLines(comment);
     }
     return token;
+  }
+
+  // A comment over several lines keeps the indentation of its later lines relative
+  // to its start, wherever the start goes, so that a page that indents its style
+  // block does not push them further on every run.
+  std::string CommentLines(const TCssComment& comment) const {
+    const std::string& text = comment.text;
+    if (text.find_first_of("\r\n") == std::string::npos) return text;
+    const size_t lineStart = in_.find_last_of("\r\n", comment.offset == 0 ? 0 : comment.offset - 1);
+    const size_t column =
+        comment.offset == 0 || lineStart == std::string::npos ? comment.offset : comment.offset - lineStart - 1;
+    const size_t outStart = result_.out.rfind('\n');
+    const std::string prefix(
+        result_.out.size() - (outStart == std::string::npos ? 0 : outStart + 1), ' ');
+    std::string lines;
+    size_t at = 0;
+    while (at <= text.size()) {
+      size_t end = text.find_first_of("\r\n", at);
+      if (end == std::string::npos) end = text.size();
+      if (at > 0) {
+        size_t from = at;
+        while (from < end && from - at < column && (text[from] == ' ' || text[from] == '\t')) ++from;
+        lines += "\r\n";
+        if (from < end) lines += prefix;
+        lines.append(text, from, end - from);
+      } else {
+        lines.append(text, 0, end);
+      }
+      if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+      at = end + 1;
+    }
+    return lines;
   }
 
   static bool Is(const TCssToken& token, const char* text) {

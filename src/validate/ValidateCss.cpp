@@ -1,5 +1,6 @@
 #include "validate/ValidateCss.h"
 
+#include "shell/CssClassList.h"
 #include "shell/DBoxUnit.h"
 #include "shell/Documents.h"
 #include "shell/FastStrings.h"
@@ -38,6 +39,21 @@ TValidationError ErrorAt(size_t offset, const std::string& message) {
   error.offset = offset;
   error.message = message;
   return error;
+}
+
+// The site's list of selectors holds the sheet as it now stands, so that the
+// recheck neither misses a sheet written after the list was filled nor compares
+// names the sheet no longer defines.
+void RefreshSheetNames(const std::string& path, const std::string& css) {
+  GetAllCSS(false);
+  if (CssClassRoot.empty() || path.rfind(CssClassRoot, 0) != 0) return;
+  for (TCssSheet& sheet : CssClassList) {
+    if (sheet.path == path) {
+      sheet.names = CssSelectorNames(css);
+      return;
+    }
+  }
+  CssClassList.push_back({path, CssSelectorNames(css)});
 }
 
 }  // namespace
@@ -101,13 +117,16 @@ TValidation ValidateCss(const TPage& page) {
     return result;
   }
   CompareInputOutput(input, output);
+  if (!page.path.empty()) {
+    RefreshSheetNames(page.path, output);
+    CheckSelectorList(page.path);
+  }
   if (output != input) {
     result.text = std::move(output);
   } else {
     result.text.reset();
   }
   result.recolour = true;
-  if (!page.path.empty()) CheckSelectorList(page.path);
   return result;
 }
 

@@ -111,6 +111,19 @@ TEST(CssRealSheetsTest, LaidOutOnceKeepingEveryDeclaration) {
   MainMenu().SetChecked("MixedCase", true);
 }
 
+// Rules nested in a rule are not read: the first nested selector stops the check
+// where its second word stands, and the sheet stays as it is.
+TEST(CssRealSheetsTest, NestedRulesStopAtTheirSelector) {
+  MainMenu().SetChecked("MixedCase", false);
+  const std::string css = InstalledFile("/usr/share/doc/nodejs/api/assets/hljs.css", "nodejs-doc");
+  const TValidation result = Check(css);
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->message, "Missing colon after property name pre");
+  EXPECT_EQ(result.error->offset, css.find("code.hljs"));
+  EXPECT_FALSE(result.text);
+  MainMenu().SetChecked("MixedCase", true);
+}
+
 // Its inline images ("url(\"data:") make it a sheet to leave as it is.
 TEST(CssRealSheetsTest, AMinifiedSheetWithInlineImagesStaysAsItIs) {
   const std::string css =

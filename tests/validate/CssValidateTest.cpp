@@ -72,8 +72,10 @@ TEST_F(CssValidateTest, LaysOutTheHouseLayout) {
        "    }\r\n    to {\r\n      opacity: 1;\r\n    }\r\n  }\r\n}\r\n"},
       {"comments: on their own line, or after a declaration on its line",
        "/* head */\na{color:red; /* same */\n/* own\nlines */\nmargin:0} /* end */\n\n",
-       "  /* head */\r\na {\r\n  color: red; /* same */\r\n  /* own\r\nlines */\r\n  margin: 0;\r\n"
+       "  /* head */\r\na {\r\n  color: red; /* same */\r\n  /* own\r\n  lines */\r\n  margin: 0;\r\n"
        "} /* end */\r\n"},
+      {"a comment's later lines keep their place against its start",
+       "a{x:y}\n    /*\n     * k\n\n     */", "a {\r\n  x: y;\r\n}\r\n  /*\r\n   * k\r\n\r\n   */\r\n"},
       {"a comment inside a value stays there", "a{color:red /* why */ !important}",
        "a {\r\n  color: red /* why */ !important;\r\n}\r\n"},
       {"strings, attribute selectors and comments keep their commas and semicolons",
@@ -115,7 +117,7 @@ TEST_F(CssValidateTest, LaysOutTheHouseLayout) {
     EXPECT_TRUE(result.recolour);
     EXPECT_EQ(HandOverText, c.out);
     // The layout is where the layout ends: a second run changes nothing.
-    const TValidation again = Check(c.out);
+    const TValidation again = Check(*result.text);
     EXPECT_FALSE(again.error);
     EXPECT_FALSE(again.text) << *again.text;
   }

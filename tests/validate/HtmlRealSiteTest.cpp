@@ -14,6 +14,7 @@
 #include "shell/MenuModel.h"
 #include "shell/MyRich.h"
 #include "support/Installed.h"
+#include "validate/SiteCss.h"
 #include "support/ScriptedDialogs.h"
 #include "validate/ValTestKit.h"
 #include "validate/ValUnit.h"
@@ -223,6 +224,8 @@ TEST_F(HtmlRealSiteTest, ASphinxGlossaryStopsWhereTheTagCheckerRefusesIt) {
 // a second F10 changes nothing and asks nothing.
 TEST_F(HtmlRealSiteTest, ValidateAllStopsOnNoGeneratedPage) {
   MainMenu().SetChecked("CheckH", false);
+  // Node's sheet defines both "#changelog" and ".changelog": not what this is about.
+  MainMenu().SetChecked(SensibleCssOption, false);
   AskServerImages = false;
   AppPhase = 1;
   const struct {
@@ -239,11 +242,17 @@ TEST_F(HtmlRealSiteTest, ValidateAllStopsOnNoGeneratedPage) {
     copied.push_back(Write(p.page, AsFixed(Read(kDoc + p.page))));
     CopyStyleSheets(kDoc + p.page, copied.back());
   }
+  // Node's code-colouring sheet nests its rules, which the CSS validator does not
+  // read (the CSS tests show where it stops): here it has them unnested.
+  const std::string nested = site + "nodejs/api/assets/hljs.css";
+  ASSERT_TRUE(std::filesystem::exists(nested));
+  Write("nodejs/api/assets/hljs.css", "pre code.hljs {\r\n  display: block;\r\n}\r\n");
   Dialogs().AnswerPath(site);
   Dialogs().Answer(mrNo);  // the run's blank-line question: blank lines are not kept
   ValidateFolder(ValidateAllPatterns);
-  // (The pages' style sheets wait for the CSS validator.)
-  EXPECT_EQ(Status().find("  " + std::to_string(copied.size()) + " files validated"), 0u);
+  // The pages and Node's two style sheets.
+  EXPECT_EQ(Status().find("  " + std::to_string(copied.size() + 2) + " files validated"), 0u)
+      << Status();
   ASSERT_EQ(Dialogs().Calls().size(), 1u) << Dialogs().Last().text;
   for (const std::string& path : copied) {
     SCOPED_TRACE(path);

@@ -393,21 +393,38 @@ TEST_F(VerdictTest, AValidatorMayEndSilentlyOrAskForAFullRecolour) {
 }
 
 // Until a kind's validator is written, F10 says so and never "Validated".
-TEST_F(VerdictTest, KindsNotCheckedYetSaySo) {
+// The style sheet's real validator: the layout written into the tab and "Validated";
+// an error leaves the sheet as it was with the caret on the word at fault.
+TEST_F(VerdictTest, StyleSheetsAreCheckedAndLaidOut) {
   SetValidatorStandIn(nullptr);
-  struct Case {
-    std::string name, text, kind;
-  } cases[] = {
-      {"style.css", "p { }", "CSS"},
-  };
-  for (const Case& c : cases) {
-    Open(c.name, c.text);
-    const std::string before = CurrentText;
-    ValidateCurrentFile("Validate");
-    EXPECT_EQ(Status(), "  " + c.kind + " documents are not checked yet") << c.name;
-    EXPECT_EQ(CurrentText, before) << c.name;
-    EXPECT_EQ(ValidationPass, 1) << c.name;
-  }
+  MainMenu().SetChecked("MixedCase", false);
+  Open("style.css", "p {color:#abc;margin:0px}");
+  CurrentEditor->SetModified(false);
+  ValidateCurrentFile("Validate");
+  EXPECT_EQ(Status(), "  Validated");
+  EXPECT_EQ(CurrentText, "p {\r\n  color: #aabbcc;\r\n  margin: 0;\r\n}\r\n");
+  EXPECT_TRUE(CurrentEditor->Modified());
+  EXPECT_EQ(ValidationPass, 1);
+
+  const std::string broken = "p {\r\n  color: red;\r\n}\r\n}\r\n";
+  Open("broken.css", broken);
+  CurrentEditor->SetModified(false);
+  Dialogs().Clear();
+  EXPECT_THROW(ValidateCurrentFile("Validate"), EAbort);
+  ASSERT_EQ(Dialogs().Calls().size(), 1u);
+  const size_t at = broken.rfind('}');
+  EXPECT_EQ(Dialogs().Last().text, MessageText("Extraneous \"}\".\rat offset " + std::to_string(at)));
+  EXPECT_EQ(CurrentText, broken);
+  EXPECT_FALSE(CurrentEditor->Modified());
+  EXPECT_EQ(CurrentEditor->SelStart(), CurrentEditor->OffsetToPos(at));
+
+  // Commas are spaced in the tab at once, and the offset is into what it shows.
+  Open("spaced.css", "a,b {x:y}}");
+  Dialogs().Clear();
+  EXPECT_THROW(ValidateCurrentFile("Validate"), EAbort);
+  EXPECT_EQ(CurrentText, "a, b {x:y}}\r\n");
+  EXPECT_EQ(CurrentEditor->SelStart(), CurrentEditor->OffsetToPos(10));
+  MainMenu().SetChecked("MixedCase", true);
 }
 
 }  // namespace
