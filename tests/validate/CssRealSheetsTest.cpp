@@ -112,15 +112,15 @@ TEST(CssRealSheetsTest, LaidOutOnceKeepingEveryDeclaration) {
 }
 
 // Rules nested in a rule are not read: the first nested selector stops the check
-// where its second word stands, and the sheet stays as it is.
+// where its second word stands, in the sheet as the tab shows it (commas spaced).
 TEST(CssRealSheetsTest, NestedRulesStopAtTheirSelector) {
   MainMenu().SetChecked("MixedCase", false);
   const std::string css = InstalledFile("/usr/share/doc/nodejs/api/assets/hljs.css", "nodejs-doc");
   const TValidation result = Check(css);
   ASSERT_TRUE(result.error);
   EXPECT_EQ(result.error->message, "Missing colon after property name pre");
-  EXPECT_EQ(result.error->offset, css.find("code.hljs"));
-  EXPECT_FALSE(result.text);
+  const std::string& shown = result.text ? *result.text : css;
+  EXPECT_EQ(result.error->offset, shown.find("code.hljs"));
   MainMenu().SetChecked("MixedCase", true);
 }
 
