@@ -66,7 +66,9 @@ TCssToken CssNextToken(const std::string& text, size_t& pos) {
     }
     if (!CommentAt(text, pos)) break;
     const size_t close = text.find("*/", pos + 2);
-    const size_t end = close == std::string::npos ? text.size() : close + 2;
+    size_t end = close == std::string::npos ? text.size() : close + 2;
+    // A comment left open runs to the end, but not over the line ends there.
+    while (close == std::string::npos && end > pos + 2 && IsCssBlank(text[end - 1])) --end;
     token.comments.push_back({text.substr(pos, end - pos), pos, !newLine});
     pos = end;
   }

@@ -104,6 +104,8 @@ TEST_F(CssValidateTest, LaysOutTheHouseLayout) {
        "a {\r\n  --main-color: #aabbcc;\r\n  color: var(--main-color);\r\n}\r\n"},
       {"HTML comment markers after the first word stay on lines of their own",
        "a{x:y}\n<!--\nb{x:y}\n-->", "a {\r\n  x: y;\r\n}\r\n<!--\r\nb {\r\n  x: y;\r\n}\r\n-->\r\n"},
+      {"a comment left open runs to the end", "a{x:y}\n/* open\n x y\n\n",
+       "a {\r\n  x: y;\r\n}\r\n  /* open\r\n   x y\r\n"},
       {"a bracket in calc keeps its blank", "a{width:calc(1px + (2px * 3))}",
        "a {\r\n  width: calc(1px + (2px * 3));\r\n}\r\n"},
   };
