@@ -105,7 +105,8 @@ int main() {
   }
   double tidy = 1e9;
   for (int run = 0; run < 3; ++run) {
-    const std::string command = "for f in" + list + "; do csstidy \"$f\" > /dev/null || exit 1; done";
+    const std::string command =
+        "for f in" + list + "; do csstidy \"$f\" > /dev/null || exit 1; done";
     const auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0) {
       std::fprintf(stderr, "csstidy did not run\n");
@@ -118,7 +119,8 @@ int main() {
   std::printf("%zu style sheets (%zu bytes), %zu style blocks (%zu bytes); %zu laid out\n", sheets,
               sheetBytes, texts.size() - sheets, blockBytes, laidOut);
   for (const std::string& stop : stops) std::printf("  stopped: %s\n", stop.c_str());
-  std::printf("ValidateCss  %.4f s (best of 5)\ncsstidy      %.4f s (best of 3, one process a text)\n",
-              ours, tidy);
+  std::printf(
+      "ValidateCss  %.4f s (best of 5)\ncsstidy      %.4f s (best of 3, one process a text)\n",
+      ours, tidy);
   return 0;
 }

@@ -4,7 +4,9 @@ namespace quorrel {
 
 namespace {
 
-bool IsNameCharacter(char c) { return (c >= 'a' && c <= 'z') || c == '-'; }
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || c == '-';
+}
 
 }  // namespace
 
@@ -26,7 +28,8 @@ std::vector<std::string> ParseCssBlock(const std::string& text) {
     const size_t valueStart = at;
     while (at < text.size() && text[at] != ';' && text[at] != '}') ++at;
     size_t valueEnd = at;
-    while (valueEnd > valueStart && std::string_view(" \t\r\n").find(text[valueEnd - 1]) != std::string::npos) {
+    while (valueEnd > valueStart &&
+           std::string_view(" \t\r\n").find(text[valueEnd - 1]) != std::string::npos) {
       --valueEnd;
     }
     const std::string value = text.substr(valueStart, valueEnd - valueStart);

@@ -13,7 +13,9 @@ namespace {
 // Thrown inside the walk to stop it at its first error.
 struct TCssStop {};
 
-bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsHex(char c) {
+  return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 bool AllHex(std::string_view word) {
   for (char c : word) {
@@ -133,8 +135,9 @@ class TCssWalk {
     const std::string& text = comment.text;
     if (text.find_first_of("\r\n") == std::string::npos) return text;
     const size_t lineStart = in_.find_last_of("\r\n", comment.offset == 0 ? 0 : comment.offset - 1);
-    const size_t column =
-        comment.offset == 0 || lineStart == std::string::npos ? comment.offset : comment.offset - lineStart - 1;
+    const size_t column = comment.offset == 0 || lineStart == std::string::npos
+                              ? comment.offset
+                              : comment.offset - lineStart - 1;
     const size_t outStart = result_.out.rfind('\n');
     const std::string prefix(
         result_.out.size() - (outStart == std::string::npos ? 0 : outStart + 1), ' ');
@@ -145,14 +148,16 @@ class TCssWalk {
       if (end == std::string::npos) end = text.size();
       if (at > 0) {
         size_t from = at;
-        while (from < end && from - at < column && (text[from] == ' ' || text[from] == '\t')) ++from;
+        while (from < end && from - at < column && (text[from] == ' ' || text[from] == '\t'))
+          ++from;
         lines += "\r\n";
         if (from < end) lines += prefix;
         lines.append(text, from, end - from);
       } else {
         lines.append(text, 0, end);
       }
-      if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+      if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+        ++end;
       at = end + 1;
     }
     return lines;

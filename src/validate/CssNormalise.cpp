@@ -36,7 +36,8 @@ TCssNormalised NormaliseCss(const std::string& text) {
       const size_t end = close == std::string::npos ? text.size() : close + 2;
       copy(at, end);
       at = end;
-    } else if ((c == 'u' || c == 'U') && StartsWithNoCase(std::string_view(text).substr(at), "url(")) {
+    } else if ((c == 'u' || c == 'U') &&
+               StartsWithNoCase(std::string_view(text).substr(at), "url(")) {
       // A link's commas are its own.
       const size_t end = CssUrlEnd(text, at);
       copy(at, end);

@@ -6,7 +6,9 @@ namespace quorrel {
 
 namespace {
 
-bool IsSingle(char c) { return c == ':' || c == ';' || c == '{' || c == '}'; }
+bool IsSingle(char c) {
+  return c == ':' || c == ';' || c == '{' || c == '}';
+}
 
 bool CommentAt(const std::string& text, size_t at) {
   return at + 1 < text.size() && text[at] == '/' && text[at + 1] == '*';

@@ -86,7 +86,8 @@ TEST(CssRealSheetsTest, LaidOutOnceKeepingEveryDeclaration) {
       SCOPED_TRACE(dead.repeat);
       const TValidation stopped = Check(css);
       ASSERT_TRUE(stopped.error);
-      EXPECT_EQ(stopped.error->message, std::string(dead.name) + " appears twice in this CSS element.");
+      EXPECT_EQ(stopped.error->message,
+                std::string(dead.name) + " appears twice in this CSS element.");
       // The offset is into the text the editor shows: the sheet with its commas spaced.
       const std::string& shown = stopped.text ? *stopped.text : css;
       EXPECT_EQ(stopped.error->offset, shown.find(dead.repeat));

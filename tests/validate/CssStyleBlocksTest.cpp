@@ -27,7 +27,8 @@ class CssStyleBlocksTest : public HtmlTest {
 
   // The page as the walk reads it, and its style block as the walk hands it over.
   static std::string Page(const char* name) {
-    return ReplaceAll(InstalledFile(std::string(kVorbis) + name, "libvorbis-dev"), "\r\n", "\n", true);
+    return ReplaceAll(InstalledFile(std::string(kVorbis) + name, "libvorbis-dev"), "\r\n", "\n",
+                      true);
   }
   static std::string Block(const std::string& page) {
     size_t from = PosNoCase("<style", page);
@@ -43,9 +44,9 @@ class CssStyleBlocksTest : public HtmlTest {
 };
 
 TEST_F(CssStyleBlocksTest, RealPagesLayOutTheirBlocksInPlace) {
-  const char* pages[] = {"index.html", "framing.html", "helper.html", "oggstream.html",
-                         "programming.html", "stereo.html", "v-comment.html",
-                         "vorbis-fidelity.html", "floor1_inverse_dB_table.html"};
+  const char* pages[] = {"index.html",     "framing.html",         "helper.html",
+                         "oggstream.html", "programming.html",     "stereo.html",
+                         "v-comment.html", "vorbis-fidelity.html", "floor1_inverse_dB_table.html"};
   for (const char* name : pages) {
     SCOPED_TRACE(name);
     const std::string page = Page(name);
@@ -77,8 +78,9 @@ TEST_F(CssStyleBlocksTest, AnErrorInABlockPointsIntoThePage) {
   const TWalkResult r = WalkPage(page);
   EXPECT_TRUE(r.aborted);
   ASSERT_FALSE(Dialogs().Calls().empty());
-  EXPECT_EQ(Dialogs().UncentredTexts().back(), "Missing colon after property name color\rat offset " +
-                                                   std::to_string(page.find("#3366cc")));
+  EXPECT_EQ(
+      Dialogs().UncentredTexts().back(),
+      "Missing colon after property name color\rat offset " + std::to_string(page.find("#3366cc")));
 }
 
 }  // namespace

@@ -68,14 +68,17 @@ TEST_F(CssValidateTest, LaysOutTheHouseLayout) {
        "    x: y;\r\n  }\r\n}\r\nc {\r\n  x: y;\r\n}\r\n"},
       {"@supports and keyframes are blocks too",
        "@supports (display:grid){@-webkit-keyframes spin{from{opacity:0}to{opacity:1}}}",
-       "@supports (display: grid) {\r\n  @-webkit-keyframes spin {\r\n    from {\r\n      opacity: 0;\r\n"
+       "@supports (display: grid) {\r\n  @-webkit-keyframes spin {\r\n    from {\r\n      opacity: "
+       "0;\r\n"
        "    }\r\n    to {\r\n      opacity: 1;\r\n    }\r\n  }\r\n}\r\n"},
       {"comments: on their own line, or after a declaration on its line",
        "/* head */\na{color:red; /* same */\n/* own\nlines */\nmargin:0} /* end */\n\n",
-       "  /* head */\r\na {\r\n  color: red; /* same */\r\n  /* own\r\n  lines */\r\n  margin: 0;\r\n"
+       "  /* head */\r\na {\r\n  color: red; /* same */\r\n  /* own\r\n  lines */\r\n  margin: "
+       "0;\r\n"
        "} /* end */\r\n"},
       {"a comment's later lines keep their place against its start",
-       "a{x:y}\n    /*\n     * k\n\n     */", "a {\r\n  x: y;\r\n}\r\n  /*\r\n   * k\r\n\r\n   */\r\n"},
+       "a{x:y}\n    /*\n     * k\n\n     */",
+       "a {\r\n  x: y;\r\n}\r\n  /*\r\n   * k\r\n\r\n   */\r\n"},
       {"a comment inside a value stays there", "a{color:red /* why */ !important}",
        "a {\r\n  color: red /* why */ !important;\r\n}\r\n"},
       {"strings, attribute selectors and comments keep their commas and semicolons",
@@ -103,7 +106,8 @@ TEST_F(CssValidateTest, LaysOutTheHouseLayout) {
       {"custom properties", "a{--main-color:#abc;color:var(--main-color)}",
        "a {\r\n  --main-color: #aabbcc;\r\n  color: var(--main-color);\r\n}\r\n"},
       {"HTML comment markers after the first word stay on lines of their own",
-       "a{x:y}\n<!--\nb{x:y}\n-->", "a {\r\n  x: y;\r\n}\r\n<!--\r\nb {\r\n  x: y;\r\n}\r\n-->\r\n"},
+       "a{x:y}\n<!--\nb{x:y}\n-->",
+       "a {\r\n  x: y;\r\n}\r\n<!--\r\nb {\r\n  x: y;\r\n}\r\n-->\r\n"},
       {"a comment left open runs to the end", "a{x:y}\n/* open\n x y\n\n",
        "a {\r\n  x: y;\r\n}\r\n  /* open\r\n   x y\r\n"},
       {"a bracket in calc keeps its blank", "a{width:calc(1px + (2px * 3))}",
@@ -155,8 +159,7 @@ TEST_F(CssValidateTest, StopsAtTheFirstErrorWithItsOffset) {
       {"a comma before {", "a, {x:y}", "Extraneous comma before {", 3},
       {"no { at all", "a b", "Missing \"{\"", 3},
       {"a rule left open", "a{color:red", "Missing \"}\" after a {\r\n  color: red;", 11},
-      {"the last 70 characters of the output",
-       "a{" + std::string(80, 'x') + ":y",
+      {"the last 70 characters of the output", "a{" + std::string(80, 'x') + ":y",
        "Missing \"}\" after " + std::string(66, 'x') + ": y;", 84},
       {"the same property twice", "a{color:red;margin:0;color:blue}",
        "color appears twice in this CSS element.", 21},
@@ -165,7 +168,8 @@ TEST_F(CssValidateTest, StopsAtTheFirstErrorWithItsOffset) {
       {"no value before }", "a{color:}", "color\rProperty has no value.", 8},
       {"a semicolon missing", "a{color:red margin:0}",
        "Missing semicolon before keyword in section color", 18},
-      {"six hex digits in a colour", "a{color:999999}", "Colour value must be preceded by \"#\"", 8},
+      {"six hex digits in a colour", "a{color:999999}", "Colour value must be preceded by \"#\"",
+       8},
       {"six hex digits with a letter anywhere", "a{z-index:abc123}",
        "Colour value must be preceded by \"#\"", 10},
       {"six hex digits in a background", "a{background:red 00ff00}",
@@ -176,7 +180,8 @@ TEST_F(CssValidateTest, StopsAtTheFirstErrorWithItsOffset) {
       {"a comma in a border", "a{border:1px solid red, blue}", "Erroneous comma.", 19},
       {"url without brackets", "a{background:url x.png}",
        "Value needs to be in brackets immediately after URL keyword.", 13},
-      {"url with one quote", "a{background:url('x.png)}", "URL needs matching start and end quotes", 13},
+      {"url with one quote", "a{background:url('x.png)}", "URL needs matching start and end quotes",
+       13},
       {"url with two kinds of quote", "a{background:url('x.png\")}",
        "URL needs matching start and end quotes", 13},
       {"@media left open", "@media print{a{x:y}",
@@ -222,7 +227,8 @@ TEST_F(CssValidateTest, SheetsLeftAsTheyAre) {
     std::optional<std::string> status;
   } cases[] = {
       {"NoReformat in any case", "/* noreformat */ a{x:y;;}", std::string(NoReformatStatus)},
-      {"an inline image", "a{background:URL(data:image/png;base64,AA==)}", std::string(NoReformatStatus)},
+      {"an inline image", "a{background:URL(data:image/png;base64,AA==)}",
+       std::string(NoReformatStatus)},
       {"an HTML comment first", "<!-- a{x:y} -->", std::nullopt},
   };
   for (const Case& c : cases) {

@@ -14,8 +14,8 @@
 #include "shell/MenuModel.h"
 #include "shell/MyRich.h"
 #include "support/Installed.h"
-#include "validate/SiteCss.h"
 #include "support/ScriptedDialogs.h"
+#include "validate/SiteCss.h"
 #include "validate/ValTestKit.h"
 #include "validate/ValUnit.h"
 

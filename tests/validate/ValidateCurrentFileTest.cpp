@@ -413,7 +413,8 @@ TEST_F(VerdictTest, StyleSheetsAreCheckedAndLaidOut) {
   EXPECT_THROW(ValidateCurrentFile("Validate"), EAbort);
   ASSERT_EQ(Dialogs().Calls().size(), 1u);
   const size_t at = broken.rfind('}');
-  EXPECT_EQ(Dialogs().Last().text, MessageText("Extraneous \"}\".\rat offset " + std::to_string(at)));
+  EXPECT_EQ(Dialogs().Last().text,
+            MessageText("Extraneous \"}\".\rat offset " + std::to_string(at)));
   EXPECT_EQ(CurrentText, broken);
   EXPECT_FALSE(CurrentEditor->Modified());
   EXPECT_EQ(CurrentEditor->SelStart(), CurrentEditor->OffsetToPos(at));
