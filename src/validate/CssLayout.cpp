@@ -241,11 +241,10 @@ class TCssWalk {
   void Statement(const TCssToken& keyword) {
     std::string line = keyword.text;
     bool afterColon = false;
-    for (TCssToken token = Next(); !Is(token, ";"); token = Next()) {
-      if (token.end) break;
-      Join(line, token, afterColon, false);
-    }
-    Write(indent_ + line + ";");
+    TCssToken token = Next();
+    for (; !token.end && token.text != ";"; token = Next()) Join(line, token, afterColon, false);
+    // At the end of the text there is no ";" to copy.
+    Write(indent_ + line + (token.end ? "" : ";"));
     EndLine();
   }
 

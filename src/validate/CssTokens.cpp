@@ -69,9 +69,11 @@ TCssToken CssNextToken(const std::string& text, size_t& pos) {
     if (!CommentAt(text, pos)) break;
     const size_t close = text.find("*/", pos + 2);
     size_t end = close == std::string::npos ? text.size() : close + 2;
-    // A comment left open runs to the end, but not over the line ends there.
+    // A comment left open runs to the end, but not over the line ends there; it is
+    // closed, so that nothing written after it in a layout becomes part of it.
     while (close == std::string::npos && end > pos + 2 && IsCssBlank(text[end - 1])) --end;
     token.comments.push_back({text.substr(pos, end - pos), pos, !newLine});
+    if (close == std::string::npos) token.comments.back().text += " */";
     pos = end;
   }
   token.offset = pos;

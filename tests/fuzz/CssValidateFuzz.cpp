@@ -1,7 +1,8 @@
 // libFuzzer target of the CSS validator, as a style sheet and as a page's style
 // block, and of the rule reader ParseCssBlock: any text ends laid out or with one
-// error inside the text - never a crash, an overrun or a hang - and a layout is laid
-// out again as it stands. Built and run by scripts/fuzz with the target "css",
+// error inside the text - never a crash, an overrun or a hang - and the layout of a
+// sheet whose strings all close on their line is laid out again as it stands (a
+// string left open ends at its line's end, and a layout moves line ends). Built and run by scripts/fuzz with the target "css",
 // outside the suite.
 #include <cstddef>
 #include <cstdint>
@@ -13,9 +14,24 @@
 #include "platform/Abort.h"
 #include "shell/MenuModel.h"
 #include "validate/CssBlock.h"
+#include "validate/CssTokens.h"
 #include "validate/StyleBlock.h"
 #include "validate/ValUnit.h"
 #include "validate/ValidateCss.h"
+
+namespace {
+
+bool StringLeftOpen(const std::string& text) {
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '"' && text[at] != '\'') continue;
+    const size_t end = quorrel::CssStringEnd(text, at);
+    if (end == at + 1 || text[end - 1] != text[at] || (end >= 2 && text[end - 2] == '\\')) return true;
+    at = end - 1;
+  }
+  return false;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quorrel;
@@ -38,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::fprintf(stderr, "an error beyond the text\n");
       std::abort();
     }
-    if (first.text && !first.error) {
+    if (first.text && !first.error && !StringLeftOpen(*first.text)) {
       page.text = *first.text;
       const TValidation second = ValidateCss(page);
       if (second.error || (second.text && *second.text != page.text)) {

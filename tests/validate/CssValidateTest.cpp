@@ -108,8 +108,10 @@ TEST_F(CssValidateTest, LaysOutTheHouseLayout) {
       {"HTML comment markers after the first word stay on lines of their own",
        "a{x:y}\n<!--\nb{x:y}\n-->",
        "a {\r\n  x: y;\r\n}\r\n<!--\r\nb {\r\n  x: y;\r\n}\r\n-->\r\n"},
-      {"a comment left open runs to the end", "a{x:y}\n/* open\n x y\n\n",
-       "a {\r\n  x: y;\r\n}\r\n  /* open\r\n   x y\r\n"},
+      {"a comment left open runs to the end, where it is closed", "a{x:y}\n/* open\n x y\n\n",
+       "a {\r\n  x: y;\r\n}\r\n  /* open\r\n   x y */\r\n"},
+      {"a statement before a comment left open", "@import x /* open",
+       "  /* open */\r\n@import x\r\n"},
       {"a bracket in calc keeps its blank", "a{width:calc(1px + (2px * 3))}",
        "a {\r\n  width: calc(1px + (2px * 3));\r\n}\r\n"},
   };
