@@ -2,8 +2,8 @@
 // block, and of the rule reader ParseCssBlock: any text ends laid out or with one
 // error inside the text - never a crash, an overrun or a hang - and the layout of a
 // sheet whose strings all close on their line is laid out again as it stands (a
-// string left open ends at its line's end, and a layout moves line ends). Built and run by scripts/fuzz with the target "css",
-// outside the suite.
+// string left open ends at its line's end, and a layout moves line ends). Built and run by
+// scripts/fuzz with the target "css", outside the suite.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,7 +25,8 @@ bool StringLeftOpen(const std::string& text) {
   for (size_t at = 0; at < text.size(); ++at) {
     if (text[at] != '"' && text[at] != '\'') continue;
     const size_t end = quorrel::CssStringEnd(text, at);
-    if (end == at + 1 || text[end - 1] != text[at] || (end >= 2 && text[end - 2] == '\\')) return true;
+    if (end == at + 1 || text[end - 1] != text[at] || (end >= 2 && text[end - 2] == '\\'))
+      return true;
     at = end - 1;
   }
   return false;
