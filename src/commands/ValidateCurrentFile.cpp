@@ -142,6 +142,8 @@ void Apply(const TValidation& result, const TPage& page, const TEditorBefore& be
       TakeTextGiven(*result.text);
       KeepCaret(editor, before.caret);
     }
+    // A style sheet checked for a site tool goes back to it laid out.
+    if (CheckOnly && validator == TValidatorKind::Css) HandOverText = *result.text;
     // A page handed on is marked only by a change of its text.
     if (result.again && result.againAs == TDocumentKind::Other) MarkDocumentChanged();
   }

@@ -15,7 +15,8 @@ bool CommentAt(const std::string& text, size_t at) {
 }
 
 // A url(...) runs to its first ")" outside quotes; an expression(...) to the ")"
-// that closes its first "(". Both run to the end of the text when it has none.
+// that closes its first "(". Both run to the end of the text when it has none, less
+// the blanks and line ends there.
 size_t FunctionEnd(const std::string& text, size_t from, bool nested) {
   int depth = 0;
   size_t at = from;
@@ -32,6 +33,7 @@ size_t FunctionEnd(const std::string& text, size_t from, bool nested) {
       if (!nested || --depth <= 0) return at;
     }
   }
+  while (at > from + 1 && IsCssBlank(text[at - 1])) --at;
   return at;
 }
 

@@ -110,10 +110,11 @@ TValidation ValidateCss(const TPage& page) {
     result.text = std::move(output);
     return result;
   }
-  HandOverText = output;
   result.status = ValidatedStatus;
   if (page.checkOnly) {
+    // Handed over, not written into the document.
     if (CurrentEditor) GetEditorText();
+    if (output != input) result.text = std::move(output);
     return result;
   }
   CompareInputOutput(input, output);

@@ -10,8 +10,9 @@ namespace quorrel {
 inline constexpr int CssVoiceFamilyHackHelp = 20768;
 inline constexpr char CssVoiceFamilyHack[] = "voice-family: \"\\\"}\\\"\"";
 
-// ValidateCss. A sheet's result is also left in HandOverText; in a check-only run
-// the document is not rewritten. A block's error offsets count from the block's start.
+// ValidateCss. In a check-only run the layout is returned for the dispatcher to hand
+// over, not to write into the document. A block's error offsets count from the
+// block's start.
 TValidation ValidateCss(const TPage& page);
 
 }  // namespace quorrel

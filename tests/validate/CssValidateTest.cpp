@@ -112,6 +112,7 @@ TEST_F(CssValidateTest, LaysOutTheHouseLayout) {
        "a {\r\n  x: y;\r\n}\r\n  /* open\r\n   x y */\r\n"},
       {"a statement before a comment left open", "@import x /* open",
        "  /* open */\r\n@import x\r\n"},
+      {"an @import whose url runs to the end", "@import url(x.css\n\n", "@import url(x.css\r\n"},
       {"a bracket in calc keeps its blank", "a{width:calc(1px + (2px * 3))}",
        "a {\r\n  width: calc(1px + (2px * 3));\r\n}\r\n"},
   };
@@ -123,7 +124,6 @@ TEST_F(CssValidateTest, LaysOutTheHouseLayout) {
     EXPECT_EQ(*result.text, c.out);
     EXPECT_EQ(result.status, std::string(ValidatedStatus));
     EXPECT_TRUE(result.recolour);
-    EXPECT_EQ(HandOverText, c.out);
     // The layout is where the layout ends: a second run changes nothing.
     const TValidation again = Check(*result.text);
     EXPECT_FALSE(again.error);
@@ -194,14 +194,12 @@ TEST_F(CssValidateTest, StopsAtTheFirstErrorWithItsOffset) {
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
-    HandOverText = "before";
     const TValidation result = Check(c.in);
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->message, c.message);
     EXPECT_EQ(result.error->offset, c.offset);
     EXPECT_FALSE(result.text) << "the sheet stays as the user wrote it";
     EXPECT_FALSE(result.status);
-    EXPECT_EQ(HandOverText, "before");
   }
 }
 
@@ -261,11 +259,13 @@ TEST_F(CssValidateTest, ANameWithoutValueIsAWarning) {
   EXPECT_EQ(*result.text, "a {\r\n  x: y;\r\n}\r\nb {\r\n  color\r\n}\r\n");
 }
 
-TEST_F(CssValidateTest, CheckOnlyHandsTheLayoutOver) {
+TEST_F(CssValidateTest, CheckOnlyReturnsTheLayout) {
   const TValidation result = Check("a{x:y}", true);
   EXPECT_FALSE(result.error);
-  EXPECT_EQ(HandOverText, "a {\r\n  x: y;\r\n}\r\n");
+  ASSERT_TRUE(result.text);
+  EXPECT_EQ(*result.text, "a {\r\n  x: y;\r\n}\r\n");
   EXPECT_EQ(result.status, std::string(ValidatedStatus));
+  EXPECT_FALSE(result.recolour);
 }
 
 // Whatever the text, each word starts where the last ended or after blanks and

@@ -11,8 +11,10 @@
 #include "shell/Recolour.h"
 #include "shell/SiteState.h"
 #include "support/ScriptedDialogs.h"
+#include "validate/CssLayout.h"
 #include "validate/TextMarkers.h"
 #include "validate/ValTestKit.h"
+#include "validate/ValidateCss.h"
 
 namespace quorrel::test {
 namespace {
@@ -426,6 +428,29 @@ TEST_F(VerdictTest, StyleSheetsAreCheckedAndLaidOut) {
   EXPECT_EQ(CurrentText, "a, b {x:y}}\r\n");
   EXPECT_EQ(CurrentEditor->SelStart(), CurrentEditor->OffsetToPos(10));
   MainMenu().SetChecked("MixedCase", true);
+}
+
+// The layout hacks and HTML comment markers make their help topic the one F1 opens
+// in the sheet's tab; the hack stops the check silently with the caret on it, and a
+// sheet that starts with "<!--" is left as it is without a verdict.
+TEST_F(VerdictTest, StyleSheetsMakeTheirHelpTopicCurrent) {
+  SetValidatorStandIn(nullptr);
+  const std::string hack = "a {\r\n  voice-family: \"\\\"}\\\"\";\r\n}\r\n";
+  Open("hack.css", hack);
+  Dialogs().Clear();
+  EXPECT_THROW(ValidateCurrentFile("Validate"), EAbort);
+  EXPECT_TRUE(Dialogs().Calls().empty());
+  EXPECT_EQ(window.TabHelpContext(window.ActiveTab()), CssVoiceFamilyHackHelp);
+  EXPECT_EQ(CurrentEditor->SelStart(), CurrentEditor->OffsetToPos(hack.find("voice-family")));
+  EXPECT_EQ(CurrentText, hack);
+
+  const std::string hidden = "<!--\r\np {\r\n  x: y;\r\n}\r\n-->\r\n";
+  Open("hidden.css", hidden);
+  window.SetStatusText(MessagePanel, "");
+  ValidateCurrentFile("Validate");
+  EXPECT_EQ(window.TabHelpContext(window.ActiveTab()), CssHtmlCommentHelp);
+  EXPECT_EQ(CurrentText, hidden);
+  EXPECT_EQ(Status(), "");
 }
 
 }  // namespace
