@@ -298,6 +298,7 @@ class TCssWalk {
   void Declarations() {
     std::string names = "|";
     std::string lastName;
+    std::string lastPlain;  // the last one without a vendor's prefix
     for (;;) {
       const TCssToken name = Next();
       if (name.end) MissingClose(name.offset);
@@ -307,14 +308,17 @@ class TCssWalk {
       }
       if (name.text == ";") continue;  // an empty declaration
       const std::string lowerName = Lower(name.text);
-      // A repeat straight after the declaration it repeats is a fallback for browsers
-      // that do not know the second value ("word-break: break-all; word-break:
-      // break-word"); any other repeat has a first value that never counts.
-      if (lowerName != lastName && names.find("|" + lowerName + "|") != std::string::npos) {
+      // A repeat straight after the declaration it repeats (vendor-prefixed ones may
+      // stand between) is a fallback for browsers that do not know the second value
+      // ("word-break: break-all; word-break: break-word"); any other repeat has a
+      // first value that never counts.
+      if (lowerName != lastName && lowerName != lastPlain &&
+          names.find("|" + lowerName + "|") != std::string::npos) {
         Error(name.text + " appears twice in this CSS element.", name.offset);
       }
       names += lowerName + "|";
       lastName = lowerName;
+      if (lowerName[0] != '-' || lowerName.rfind("--", 0) == 0) lastPlain = lowerName;
       Write(indent_ + "  " + (options_.mixedCase ? Capitalised(name.text) : name.text));
 
       const TCssToken colon = Next();

@@ -62,12 +62,12 @@ TValidation ValidateCss(const TPage& page) {
   TValidation result;
   const std::string& input = page.text;
   const bool block = CheckingStyleBlock;
-  // Inline images are left as their writer packed them, quoted or not.
-  if (HasTextMarker(TTextMarker::CssNoReformat, input) || ContainsNoCase(input, "url(data:") ||
-      ContainsNoCase(input, "url(\"data:") || ContainsNoCase(input, "url('data:")) {
-    result.status = NoReformatStatus;
-    return result;
-  }
+  // Checked but left as it stands: the marker, Shift+F10, and inline images, which
+  // stay as their writer packed them, quoted or not.
+  const bool leaveText =
+      HasTextMarker(TTextMarker::CssNoReformat, input) || ContainsNoCase(input, "url(data:") ||
+      ContainsNoCase(input, "url(\"data:") || ContainsNoCase(input, "url('data:") ||
+      (!block && page.sender == NoReformatMarker);
   if (const size_t hack = input.find(CssVoiceFamilyHack); hack != std::string::npos) {
     MakeHelpCurrent(CssVoiceFamilyHackHelp);
     result.error = ErrorAt(hack, "");
@@ -81,7 +81,7 @@ TValidation ValidateCss(const TPage& page) {
   const TCssNormalised normalised = NormaliseCss(input);
   // A sheet being edited shows the normalised text at once, so that an error's
   // offset is one in the editor; otherwise offsets go back to the text as given.
-  const bool showNormalised = normalised.text != input && !page.checkOnly && !block;
+  const bool showNormalised = normalised.text != input && !page.checkOnly && !block && !leaveText;
   if (showNormalised) result.text = normalised.text;
   auto shown = [&](size_t offset) {
     const size_t at = showNormalised ? offset : normalised.origin[offset];
@@ -105,6 +105,10 @@ TValidation ValidateCss(const TPage& page) {
   // Nothing was checked: no verdict.
   if (layout.leftAlone) return result;
 
+  if (leaveText) {
+    result.status = ValidatedStatus;
+    return result;
+  }
   std::string& output = layout.out;
   if (block) {
     result.text = std::move(output);

@@ -125,15 +125,15 @@ TEST(CssRealSheetsTest, NestedRulesStopAtTheirSelector) {
   MainMenu().SetChecked("MixedCase", true);
 }
 
-// Its inline images ("url(\"data:") make it a sheet to leave as it is.
+// Its inline images ("url(\"data:") make it a sheet to check and leave as it is.
 TEST(CssRealSheetsTest, AMinifiedSheetWithInlineImagesStaysAsItIs) {
   const std::string css =
       InstalledFile("/usr/share/doc/libexpat1-dev/expat.html/ok.min.css", "libexpat1-dev");
   ASSERT_NE(css.find("url(\"data:"), std::string::npos);
   const TValidation result = Check(css);
-  EXPECT_FALSE(result.error);
+  EXPECT_FALSE(result.error) << result.error->message << " at " << css.substr(result.error->offset, 80);
   EXPECT_FALSE(result.text);
-  EXPECT_EQ(result.status, std::string(NoReformatStatus));
+  EXPECT_EQ(result.status, std::string(ValidatedStatus));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the house layout byte for byte, and every error with the offset the caret goes to.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "shell/MenuModel.h"
@@ -93,6 +94,11 @@ TEST_F(CssValidateTest, LaysOutTheHouseLayout) {
        "a{background:url(my pic.png);b:url( 'x y.png' );c:url( data:image/png;base64,AA== )}",
        "a {\r\n  background: URL(\"my pic.png\");\r\n  b: URL('x y.png');\r\n"
        "  c: URL(data:image/png;base64,AA==);\r\n}\r\n"},
+      {"a fallback with a vendor's version between",
+       "a{text-decoration:underline;-webkit-text-decoration:underline dotted;"
+       "text-decoration:underline dotted}",
+       "a {\r\n  text-decoration: underline;\r\n  -webkit-text-decoration: underline dotted;\r\n"
+       "  text-decoration: underline dotted;\r\n}\r\n"},
       {"a repeat straight after its first is a fallback",
        "td{word-break:break-all;word-break:break-word}",
        "td {\r\n  word-break: break-all;\r\n  word-break: break-word;\r\n}\r\n"},
@@ -220,24 +226,46 @@ TEST_F(CssValidateTest, AnErrorAfterNormalisingPointsIntoTheRightText) {
   EXPECT_EQ(Check("a,,,b{x:y}}", true).error->offset, 10u);
 }
 
-TEST_F(CssValidateTest, SheetsLeftAsTheyAre) {
+// The marker, Shift+F10 and inline images: the sheet is checked and left as it is.
+TEST_F(CssValidateTest, SheetsCheckedButLeftAsTheyAre) {
   struct Case {
     const char* name;
     std::string in;
-    std::optional<std::string> status;
+    std::string sender;
+    std::optional<std::string> error;
   } cases[] = {
-      {"NoReformat in any case", "/* noreformat */ a{x:y;;}", std::string(NoReformatStatus)},
-      {"an inline image", "a{background:URL(data:image/png;base64,AA==)}",
-       std::string(NoReformatStatus)},
-      {"an HTML comment first", "<!-- a{x:y} -->", std::nullopt},
+      {"NoReformat in any case", "/* noreformat */ a{x:y;;}", "Validate", std::nullopt},
+      {"an inline image", "a{background:URL(data:image/png;base64,AA==)}", "Validate",
+       std::nullopt},
+      {"a quoted inline image", "a{background:url('data:image/png;base64,AA==')}", "Validate",
+       std::nullopt},
+      {"Validate: no reformat", "a,b{x:y;;}", "NoReformat", std::nullopt},
+      {"an error is still found", "/* NoReformat */ a,b{x:y}}", "Validate", "Extraneous \"}\"."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const TValidation result = Check(c.in);
-    EXPECT_FALSE(result.error);
+    TPage page;
+    page.text = c.in;
+    page.sender = c.sender;
+    const TValidation result = ValidateCss(page);
     EXPECT_FALSE(result.text);
-    EXPECT_EQ(result.status, c.status);
+    if (c.error) {
+      ASSERT_TRUE(result.error);
+      EXPECT_EQ(result.error->message, *c.error);
+      EXPECT_EQ(result.error->offset, c.in.rfind('}')) << "an offset into the text as it stands";
+    } else {
+      EXPECT_FALSE(result.error);
+      EXPECT_EQ(result.status, std::string(ValidatedStatus));
+    }
   }
+}
+
+// A sheet that starts with an HTML comment's "<!--" is left alone, and says nothing.
+TEST_F(CssValidateTest, AnHtmlCommentFirstEndsTheCheck) {
+  const TValidation result = Check("<!-- a{x:y} -->");
+  EXPECT_FALSE(result.error);
+  EXPECT_FALSE(result.text);
+  EXPECT_FALSE(result.status);
 }
 
 TEST_F(CssValidateTest, TheVoiceFamilyHackStopsSilently) {
