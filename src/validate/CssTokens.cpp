@@ -77,6 +77,7 @@ TCssToken CssNextToken(const std::string& text, size_t& pos) {
     token.comments.push_back({text.substr(pos, end - pos), pos, !newLine});
     if (close == std::string::npos) token.comments.back().text += " */";
     pos = end;
+    newLine = false;  // a later comment on this line goes with this one
   }
   token.offset = pos;
   token.spaced = pos > start;

@@ -80,6 +80,8 @@ TEST_F(CssValidateTest, LaysOutTheHouseLayout) {
       {"a comment's later lines keep their place against its start",
        "a{x:y}\n    /*\n     * k\n\n     */",
        "a {\r\n  x: y;\r\n}\r\n  /*\r\n   * k\r\n\r\n   */\r\n"},
+      {"two comments on a line of their own stay together", "a{x:y}\n/* one */ /* two */\nb{x:y}",
+       "a {\r\n  x: y;\r\n}\r\n  /* one */ /* two */\r\nb {\r\n  x: y;\r\n}\r\n"},
       {"a comment inside a value stays there", "a{color:red /* why */ !important}",
        "a {\r\n  color: red /* why */ !important;\r\n}\r\n"},
       {"strings, attribute selectors and comments keep their commas and semicolons",
