@@ -226,6 +226,18 @@ class TCssWalk {
     afterColon = colon;
   }
 
+  // An at-rule's words: the first always a blank after the keyword, which would
+  // otherwise read as part of it ("@import," is no "@import").
+  static void Follow(std::string& line, const TCssToken& keyword, const TCssToken& token,
+                     bool& afterColon) {
+    if (line.size() <= keyword.text.size() && line == keyword.text.substr(0, line.size())) {
+      line += ' ' + token.text;
+      afterColon = token.text == ":";
+      return;
+    }
+    Join(line, token, afterColon, false);
+  }
+
   // "@media(min-width: 600px)": the keyword written against its first word.
   static std::string AtKeyword(const std::string& word) {
     for (const char* keyword : {"@media", "@supports"}) {
@@ -242,7 +254,8 @@ class TCssWalk {
     std::string line = keyword.text;
     bool afterColon = false;
     TCssToken token = Next();
-    for (; !token.end && token.text != ";"; token = Next()) Join(line, token, afterColon, false);
+    for (; !token.end && token.text != ";"; token = Next())
+      Follow(line, keyword, token, afterColon);
     // At the end of the text there is no ";" to copy.
     Write(indent_ + line + (token.end ? "" : ";"));
     EndLine();
@@ -263,7 +276,7 @@ class TCssWalk {
         line += ": ";
         afterColon = true;
       } else {
-        Join(line, token, afterColon, false);
+        Follow(line, keyword, token, afterColon);
       }
     }
     Write(indent_ + line + " {");

@@ -1,8 +1,9 @@
 // libFuzzer target of the CSS validator, as a style sheet and as a page's style
 // block, and of the rule reader ParseCssBlock: any text ends laid out or with one
 // error inside the text - never a crash, an overrun or a hang - and the layout of a
-// sheet whose strings all close on their line is laid out again as it stands (a
-// string left open ends at its line's end, and a layout moves line ends). Built and run by
+// sheet whose strings all close on their line, before and after, is laid out again
+// as it stands (a string left open ends at its line's end, and a layout moves line
+// ends and blanks). Built and run by
 // scripts/fuzz with the target "css", outside the suite.
 #include <cstddef>
 #include <cstdint>
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // "r://x" becomes "r: //x", which the "//" comment check then refuses: it reads
     // the text, not its syntax.
-    if (first.text && !first.error && !StringLeftOpen(*first.text) &&
+    if (first.text && !first.error && !StringLeftOpen(page.text) && !StringLeftOpen(*first.text) &&
         first.text->find("//") == std::string::npos) {
       page.text = *first.text;
       const TValidation second = ValidateCss(page);

@@ -120,6 +120,7 @@ TEST_F(CssValidateTest, LaysOutTheHouseLayout) {
        "a {\r\n  x: y;\r\n}\r\n  /* open\r\n   x y */\r\n"},
       {"a statement before a comment left open", "@import x /* open",
        "  /* open */\r\n@import x\r\n"},
+      {"the keyword stands apart from a comma after it", "@import ,x;", "@import , x;\r\n"},
       {"an @import whose url runs to the end", "@import url(x.css\n\n", "@import url(x.css\r\n"},
       {"a bracket in calc keeps its blank", "a{width:calc(1px + (2px * 3))}",
        "a {\r\n  width: calc(1px + (2px * 3));\r\n}\r\n"},
