@@ -142,6 +142,8 @@ void Apply(const TValidation& result, const TPage& page, const TEditorBefore& be
       TakeTextGiven(*result.text);
       KeepCaret(editor, before.caret);
     }
+    // A style sheet checked for a site tool goes back to it laid out.
+    if (CheckOnly && validator == TValidatorKind::Css) HandOverText = *result.text;
     // A page handed on is marked only by a change of its text.
     if (result.again && result.againAs == TDocumentKind::Other) MarkDocumentChanged();
   }
@@ -196,6 +198,9 @@ TPage PageOfCurrentDocument(TValidatorKind validator, const std::string& sender)
     // Later passes check what the HTML validator made of the page.
     page.text = FirstPassOfCall(sender) || HandOverText.empty() ? CurrentText : HandOverText;
     SpanSections(page);
+  } else if (validator == TValidatorKind::Css && CheckOnly && !HandOverText.empty()) {
+    // A site tool hands its sheet over rather than opening it.
+    page.text = HandOverText;
   } else if (validator != TValidatorKind::Html) {
     page.text = CurrentText;
   } else if (IsContentDoc || CurrentCommand == UpdateMenuCommand || IsAsp || IsPhp ||

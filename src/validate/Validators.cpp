@@ -6,6 +6,7 @@
 #include "shell/MenuModel.h"
 #include "shell/ShellState.h"
 #include "validate/ValUnit.h"
+#include "validate/ValidateCss.h"
 #include "validate/ValidateRtf.h"
 
 namespace quorrel {
@@ -52,6 +53,7 @@ TValidation RunValidator(TValidatorKind kind, const TPage& page) {
     return ValidatePascal(page, MeasurePascalWidthLimit());
   }
   if (kind == TValidatorKind::Xml) return ValidateXml(page);
+  if (kind == TValidatorKind::Css) return ValidateCss(page);
   if (kind == TValidatorKind::Rtf) return ValidateRtf(page);
   if (kind == TValidatorKind::Abc) return ValidateAbc(page);
   if (kind == TValidatorKind::Php) return ValidatePhp(page);

@@ -17,6 +17,7 @@
 #include "publish/Transfers.h"
 #include "shell/Backups.h"
 #include "shell/FastStrings.h"
+#include "shell/MenuModel.h"
 #include "shell/ShellState.h"
 #include "shell/SiteState.h"
 #include "support/FtpServer.h"
@@ -27,6 +28,7 @@
 #include "support/SiteFolder.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
+#include "validate/ValUnit.h"
 
 namespace quorrel {
 namespace {
@@ -272,6 +274,26 @@ TEST_P(DownloadReformatTest, ACondensedPageComesBackLaidOutUnlessAskedNotTo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, DownloadReformatTest, ::testing::Bool());
+
+// A condensed style sheet goes through the CSS validator as a check-only run, and is
+// saved as laid out; one the validator stops on is kept as it came.
+TEST_F(DownloadTest, ACondensedStyleSheetComesBackLaidOut) {
+  test::FtpServer server;
+  Connect(server);
+  MainMenu().SetChecked("MixedCase", false);
+  const std::string sheet = "h1,h2{color:#abc;margin:0px}";
+  ASSERT_TRUE(LooksCondensed(sheet, true));
+  const std::string local = Both(server, "site.css", "p {}\r\n", sheet);
+  DownloadFile(local);
+  EXPECT_EQ(ReadFile(local), "h1, h2 {\r\n  color: #aabbcc;\r\n  margin: 0;\r\n}\r\n");
+  EXPECT_EQ(HandOverText, "");
+
+  const std::string broken = "h1{color:red}}";
+  const std::string other = Both(server, "broken.css", "p {}\r\n", broken);
+  DownloadFile(other);
+  EXPECT_EQ(ReadFile(other), broken);
+  MainMenu().SetChecked("MixedCase", true);
+}
 
 }  // namespace
 }  // namespace quorrel

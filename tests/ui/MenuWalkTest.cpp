@@ -439,28 +439,36 @@ TEST_F(MenuWalkTest, ItemsWhoseFormIsMissingAreGreyed) {
   }
 }
 
-// Validate (F10) on a kind whose validator is still to come says plainly that the
-// document was not checked; a page the HTML validator passes is "Validated".
-TEST_F(MenuWalkTest, ValidateSaysWhichKindsAreNotCheckedYet) {
-  struct Case {
-    const char* name;
-    const char* text;
-    const char* status;
-  } cases[] = {
-      {"style.css", "p { color: red }\r\n", "  CSS documents are not checked yet"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    OpenTab(Write(c.name, c.text));
-    QAction* validate = form_->Action("Validate");
-    ASSERT_TRUE(validate->isEnabled());
-    EXPECT_EQ(validate->shortcut(), QKeySequence("F10"));
-    validate->trigger();
-    QApplication::processEvents();
-    const std::string status = form_->StatusText(MessagePanel);
-    EXPECT_EQ(status, c.status);
-    EXPECT_EQ(status.find("Validated"), std::string::npos);
-  }
+// Validate (F10) on a style sheet lays it out in the house layout and says
+// "Validated"; a sheet with an error shows it with its offset, and the caret goes to
+// the word at fault.
+TEST_F(MenuWalkTest, ValidateLaysOutAStyleSheet) {
+  MainMenu().SetChecked("MixedCase", false);
+  OpenTab(Write("style.css", "h1,h2 {color:#abc;margin:0px}\r\n"));
+  QAction* validate = form_->Action("Validate");
+  ASSERT_TRUE(validate->isEnabled());
+  EXPECT_EQ(validate->shortcut(), QKeySequence("F10"));
+  Dialogs().Clear();
+  validate->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(Dialogs().Calls().empty());
+  EXPECT_EQ(CurrentText, "h1, h2 {\r\n  color: #aabbcc;\r\n  margin: 0;\r\n}\r\n");
+  EXPECT_EQ(form_->StatusText(MessagePanel), "  Validated");
+
+  const std::string broken = "p {\r\n  color: red;\r\n  margin 0;\r\n}\r\n";
+  OpenTab(Write("broken.css", broken));
+  form_->SetStatusText(MessagePanel, "");
+  Dialogs().Clear();
+  validate->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(Dialogs().Calls().size(), 1u);
+  const size_t at = broken.find("0;");
+  EXPECT_EQ(Dialogs().UncentredTexts().back(),
+            "Missing colon after property name margin\rat offset " + std::to_string(at));
+  EXPECT_EQ(CurrentText, broken);
+  EXPECT_EQ(CurrentEditor->SelStart(), CurrentEditor->OffsetToPos(at));
+  EXPECT_NE(form_->StatusText(MessagePanel), "  Validated");
+  MainMenu().SetChecked("MixedCase", true);
 }
 
 // Validate (F10) on an XML document lays it out in the tab, or shows the first

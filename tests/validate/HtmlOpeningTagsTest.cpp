@@ -55,7 +55,7 @@ TEST_F(HtmlOpeningTagsTest, AStyleBlockAfterTheHeadJoinsIt) {
       WalkPage("<HTML><Head><Title>t</Title></Head>\n<Style>\np {}\n</Style><Body>x</Body></HTML>");
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(r.out,
-            "<HTML>\n<Head>\n  <Title>t</Title>\n  <Style>\n    p {}\n  </Style>\n</Head>\n"
+            "<HTML>\n<Head>\n  <Title>t</Title>\n  <Style>\n    p {\n    }\n  </Style>\n</Head>\n"
             "<Body>\nx\n</Body>\n</HTML>\n");
 }
 

@@ -17,8 +17,8 @@
 #include "shell/Hooks.h"
 #include "support/Installed.h"
 #include "support/ScriptedDialogs.h"
-#include "validate/ValTestKit.h"
 #include "validate/SiteCss.h"
+#include "validate/ValTestKit.h"
 #include "validate/ValUnit.h"
 
 namespace quorrel::test {
@@ -246,6 +246,8 @@ TEST_F(HtmlRealSiteTest, ValidateAllStopsOnNoGeneratedPage) {
   MainMenu().SetChecked("CheckH", false);
   // The pages these link would be validated by the run too: links are not looked for.
   MainMenu().SetChecked("CheckRefs", false);
+  // Node's sheet defines both "#changelog" and ".changelog": not what this is about.
+  MainMenu().SetChecked(SensibleCssOption, false);
   AskServerImages = false;
   AppPhase = 1;
   const struct {
@@ -262,11 +264,17 @@ TEST_F(HtmlRealSiteTest, ValidateAllStopsOnNoGeneratedPage) {
     copied.push_back(Write(p.page, AsFixed(Read(kDoc + p.page))));
     CopyStyleSheets(kDoc + p.page, copied.back(), false);
   }
+  // Node's code-colouring sheet nests its rules, which the CSS validator does not
+  // read (the CSS tests show where it stops): here it has them unnested.
+  const std::string nested = site + "nodejs/api/assets/hljs.css";
+  ASSERT_TRUE(std::filesystem::exists(nested));
+  Write("nodejs/api/assets/hljs.css", "pre code.hljs {\r\n  display: block;\r\n}\r\n");
   Dialogs().AnswerPath(site);
   Dialogs().Answer(mrNo);  // the run's blank-line question: blank lines are not kept
   ValidateFolder(ValidateAllPatterns);
-  // (The pages' style sheets wait for the CSS validator.)
-  EXPECT_EQ(Status().find("  " + std::to_string(copied.size()) + " files validated"), 0u);
+  // The pages and Node's two style sheets.
+  EXPECT_EQ(Status().find("  " + std::to_string(copied.size() + 2) + " files validated"), 0u)
+      << Status();
   ASSERT_EQ(Dialogs().Calls().size(), 1u) << Dialogs().Last().text;
   for (const std::string& path : copied) {
     SCOPED_TRACE(path);

@@ -188,9 +188,11 @@ TEST_F(HtmlWalkTest, StyleBlocksGoToTheCssValidator) {
       "{ margin: 0 }\n</Style>\n</Head>\n<Body></Body></HTML>\n";
   TWalkResult r = WalkPage(page);
   EXPECT_EQ(r.error, "");
-  EXPECT_EQ(r.out,
-            "<HTML>\n<Head>\n  <Title>t</Title>\n  <Style Type=\"text/css\">\n    p { color: red "
-            "}\n    h1 { margin: 0 }\n  </Style>\n</Head>\n<Body>\n</Body>\n</HTML>\n");
+  EXPECT_EQ(
+      r.out,
+      "<HTML>\n<Head>\n  <Title>t</Title>\n  <Style Type=\"text/css\">\n    p {\n      Color: "
+      "Red;\n"
+      "    }\n    h1 {\n      Margin: 0;\n    }\n  </Style>\n</Head>\n<Body>\n</Body>\n</HTML>\n");
   // The CSS validator had the block, and knows where it stands in the page.
   EXPECT_EQ(StyleBlockText, "p { color: red }\n    h1 { margin: 0 }");
   EXPECT_EQ(page.substr(StyleBlockOffset - 1, StyleBlockText.size()), StyleBlockText);

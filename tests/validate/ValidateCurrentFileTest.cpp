@@ -11,8 +11,10 @@
 #include "shell/Recolour.h"
 #include "shell/SiteState.h"
 #include "support/ScriptedDialogs.h"
+#include "validate/CssLayout.h"
 #include "validate/TextMarkers.h"
 #include "validate/ValTestKit.h"
+#include "validate/ValidateCss.h"
 
 namespace quorrel::test {
 namespace {
@@ -393,21 +395,62 @@ TEST_F(VerdictTest, AValidatorMayEndSilentlyOrAskForAFullRecolour) {
 }
 
 // Until a kind's validator is written, F10 says so and never "Validated".
-TEST_F(VerdictTest, KindsNotCheckedYetSaySo) {
+// The style sheet's real validator: the layout written into the tab and "Validated";
+// an error leaves the sheet as it was with the caret on the word at fault.
+TEST_F(VerdictTest, StyleSheetsAreCheckedAndLaidOut) {
   SetValidatorStandIn(nullptr);
-  struct Case {
-    std::string name, text, kind;
-  } cases[] = {
-      {"style.css", "p { }", "CSS"},
-  };
-  for (const Case& c : cases) {
-    Open(c.name, c.text);
-    const std::string before = CurrentText;
-    ValidateCurrentFile("Validate");
-    EXPECT_EQ(Status(), "  " + c.kind + " documents are not checked yet") << c.name;
-    EXPECT_EQ(CurrentText, before) << c.name;
-    EXPECT_EQ(ValidationPass, 1) << c.name;
-  }
+  MainMenu().SetChecked("MixedCase", false);
+  Open("style.css", "p {color:#abc;margin:0px}");
+  CurrentEditor->SetModified(false);
+  ValidateCurrentFile("Validate");
+  EXPECT_EQ(Status(), "  Validated");
+  EXPECT_EQ(CurrentText, "p {\r\n  color: #aabbcc;\r\n  margin: 0;\r\n}\r\n");
+  EXPECT_TRUE(CurrentEditor->Modified());
+  EXPECT_EQ(ValidationPass, 1);
+
+  const std::string broken = "p {\r\n  color: red;\r\n}\r\n}\r\n";
+  Open("broken.css", broken);
+  CurrentEditor->SetModified(false);
+  Dialogs().Clear();
+  EXPECT_THROW(ValidateCurrentFile("Validate"), EAbort);
+  ASSERT_EQ(Dialogs().Calls().size(), 1u);
+  const size_t at = broken.rfind('}');
+  EXPECT_EQ(Dialogs().Last().text,
+            MessageText("Extraneous \"}\".\rat offset " + std::to_string(at)));
+  EXPECT_EQ(CurrentText, broken);
+  EXPECT_FALSE(CurrentEditor->Modified());
+  EXPECT_EQ(CurrentEditor->SelStart(), CurrentEditor->OffsetToPos(at));
+
+  // Commas are spaced in the tab at once, and the offset is into what it shows.
+  Open("spaced.css", "a,b {x:y}}");
+  Dialogs().Clear();
+  EXPECT_THROW(ValidateCurrentFile("Validate"), EAbort);
+  EXPECT_EQ(CurrentText, "a, b {x:y}}\r\n");
+  EXPECT_EQ(CurrentEditor->SelStart(), CurrentEditor->OffsetToPos(10));
+  MainMenu().SetChecked("MixedCase", true);
+}
+
+// The layout hacks and HTML comment markers make their help topic the one F1 opens
+// in the sheet's tab; the hack stops the check silently with the caret on it, and a
+// sheet that starts with "<!--" is left as it is without a verdict.
+TEST_F(VerdictTest, StyleSheetsMakeTheirHelpTopicCurrent) {
+  SetValidatorStandIn(nullptr);
+  const std::string hack = "a {\r\n  voice-family: \"\\\"}\\\"\";\r\n}\r\n";
+  Open("hack.css", hack);
+  Dialogs().Clear();
+  EXPECT_THROW(ValidateCurrentFile("Validate"), EAbort);
+  EXPECT_TRUE(Dialogs().Calls().empty());
+  EXPECT_EQ(window.TabHelpContext(window.ActiveTab()), CssVoiceFamilyHackHelp);
+  EXPECT_EQ(CurrentEditor->SelStart(), CurrentEditor->OffsetToPos(hack.find("voice-family")));
+  EXPECT_EQ(CurrentText, hack);
+
+  const std::string hidden = "<!--\r\np {\r\n  x: y;\r\n}\r\n-->\r\n";
+  Open("hidden.css", hidden);
+  window.SetStatusText(MessagePanel, "");
+  ValidateCurrentFile("Validate");
+  EXPECT_EQ(window.TabHelpContext(window.ActiveTab()), CssHtmlCommentHelp);
+  EXPECT_EQ(CurrentText, hidden);
+  EXPECT_EQ(Status(), "");
 }
 
 }  // namespace

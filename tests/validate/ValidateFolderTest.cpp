@@ -77,16 +77,30 @@ TEST_F(ValidateFolderTest, EveryMatchingFileInAndBelowTheFolderOnceInOrder) {
 // run does not count them as validated.
 TEST_F(ValidateFolderTest, FilesOfKindsNotCheckedYetAreCountedApart) {
   MakeSite();
+  SetPageValidatorStandIn([](TValidatorKind kind, const TPage& page) -> std::optional<TValidation> {
+    TValidation v;
+    // The style sheet stands for a kind whose validator is still to come.
+    v.status = kind == TValidatorKind::Css ? NotCheckedYetStatus(page.kind) : ValidatedStatus;
+    return v;
+  });
+  Dialogs().AnswerPath(site);
+  ValidateFolder(ValidateAllPatterns);
+  EXPECT_EQ(Status(), "  5 files validated, 1 not checked yet");
+}
+
+// The style sheet goes through the CSS validator and is saved laid out.
+TEST_F(ValidateFolderTest, StyleSheetsAreCheckedAndSaved) {
+  MakeSite();
   SetPageValidatorStandIn([](TValidatorKind kind, const TPage&) -> std::optional<TValidation> {
-    if (kind != TValidatorKind::Html) return std::nullopt;  // the real entry: not checked yet
+    if (kind == TValidatorKind::Css) return std::nullopt;  // the real one
     TValidation v;
     v.status = ValidatedStatus;
     return v;
   });
   Dialogs().AnswerPath(site);
   ValidateFolder(ValidateAllPatterns);
-  // The pages, the PHP page, the C# file and the ASP page are checked; CSS not yet.
-  EXPECT_EQ(Status(), "  5 files validated, 1 not checked yet");
+  EXPECT_EQ(Status(), "  6 files validated");
+  EXPECT_EQ(Read(site + "style.css"), "p {\r\n}\r\n");
 }
 
 TEST_F(ValidateFolderTest, OnlyTheFolderChosenAndOnlyTheMasksGiven) {

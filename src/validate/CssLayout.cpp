@@ -1,0 +1,451 @@
+#include "validate/CssLayout.h"
+
+#include <cctype>
+
+#include "platform/CodePage.h"
+#include "shell/FastStrings.h"
+#include "validate/CssTokens.h"
+
+namespace quorrel {
+
+namespace {
+
+// Thrown inside the walk to stop it at its first error.
+struct TCssStop {};
+
+bool IsHex(char c) {
+  return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+bool AllHex(std::string_view word) {
+  for (char c : word) {
+    if (!IsHex(c)) return false;
+  }
+  return !word.empty();
+}
+
+bool HasHexLetter(std::string_view word) {
+  for (char c : word) {
+    if ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) return true;
+  }
+  return false;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Properties whose values are colours: a six-digit number there is a colour that
+// lacks its "#"; elsewhere ("z-index: 999999") it is a number.
+bool TakesColour(const std::string& lowerName) {
+  return lowerName == "fill" || lowerName == "stroke" || lowerName.rfind("background", 0) == 0 ||
+         (lowerName.size() >= 5 && lowerName.compare(lowerName.size() - 5, 5, "color") == 0);
+}
+
+// The property's values are lengths, where a comma outside brackets has no place.
+bool TakesLengths(const std::string& lowerName) {
+  return lowerName == "padding" || lowerName == "border" || lowerName == "margin";
+}
+
+bool IsZeroLength(std::string_view word) {
+  return AnsiSameText(word, "0px") || AnsiSameText(word, "0pt") || word == "0%" ||
+         AnsiSameText(word, "0em");
+}
+
+std::string Capitalised(std::string word) {
+  const size_t at = !word.empty() && word[0] == '!' ? 1 : 0;
+  if (at < word.size() && word[at] >= 'a' && word[at] <= 'z') {
+    word[at] = static_cast<char>(word[at] - 'a' + 'A');
+  }
+  return word;
+}
+
+class TCssWalk {
+ public:
+  TCssWalk(const std::string& text, const TCssLayoutOptions& options)
+      : in_(text), options_(options) {}
+
+  TCssLayout Run() {
+    try {
+      Walk();
+    } catch (const TCssStop&) {
+      return std::move(result_);
+    }
+    if (result_.leftAlone) return std::move(result_);
+    if (pendingEnd_) result_.out += "\r\n";
+    std::string& out = result_.out;
+    // A comment keeps no empty line after it.
+    for (size_t at = out.find("*/\r\n\r\n"); at != std::string::npos;
+         at = out.find("*/\r\n\r\n", at)) {
+      out.erase(at + 4, 2);
+    }
+    if (!out.empty() && out.back() != '\n') out += "\r\n";
+    return std::move(result_);
+  }
+
+ private:
+  const std::string& in_;
+  const TCssLayoutOptions& options_;
+  TCssLayout result_;
+  size_t pos_ = 0;
+  size_t depth_ = 0;  // open @media, @supports and keyframes blocks
+  std::string indent_;
+  bool pendingEnd_ = false;  // the line is done; its end waits for a same-line comment
+
+  [[noreturn]] void Error(const std::string& message, size_t offset) {
+    result_.error = TCssLayoutError{offset, message};
+    throw TCssStop();
+  }
+
+  void Write(const std::string& text) {
+    if (pendingEnd_) {
+      result_.out += "\r\n";
+      pendingEnd_ = false;
+    }
+    result_.out += text;
+  }
+  void EndLine() { pendingEnd_ = true; }
+  bool AtLineStart() const {
+    return !pendingEnd_ && (result_.out.empty() || result_.out.back() == '\n');
+  }
+
+  // The next word; the comments before it go to the output: after a finished line
+  // on the same line, at a line's start on a line of their own, else where they stand.
+  TCssToken Next() {
+    TCssToken token = CssNextToken(in_, pos_);
+    for (const TCssComment& comment : token.comments) {
+      if (pendingEnd_ && comment.sameLine) {
+        result_.out += " ";
+      } else if (pendingEnd_ || AtLineStart()) {
+        Write(indent_ + "  ");
+        EndLine();
+      } else {
+        result_.out += " ";
+      }
+      result_.out += CommentLines(comment);
+    }
+    return token;
+  }
+
+  // A comment over several lines keeps the indentation of its later lines relative
+  // to its start, wherever the start goes, so that a page that indents its style
+  // block does not push them further on every run.
+  std::string CommentLines(const TCssComment& comment) const {
+    const std::string& text = comment.text;
+    if (text.find_first_of("\r\n") == std::string::npos) return text;
+    const size_t lineStart = in_.find_last_of("\r\n", comment.offset == 0 ? 0 : comment.offset - 1);
+    const size_t column = comment.offset == 0 || lineStart == std::string::npos
+                              ? comment.offset
+                              : comment.offset - lineStart - 1;
+    const size_t outStart = result_.out.rfind('\n');
+    const std::string prefix(
+        result_.out.size() - (outStart == std::string::npos ? 0 : outStart + 1), ' ');
+    std::string lines;
+    size_t at = 0;
+    while (at <= text.size()) {
+      size_t end = text.find_first_of("\r\n", at);
+      if (end == std::string::npos) end = text.size();
+      if (at > 0) {
+        size_t from = at;
+        while (from < end && from - at < column && (text[from] == ' ' || text[from] == '\t'))
+          ++from;
+        lines += "\r\n";
+        if (from < end) lines += prefix;
+        lines.append(text, from, end - from);
+      } else {
+        lines.append(text, 0, end);
+      }
+      if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+        ++end;
+      at = end + 1;
+    }
+    return lines;
+  }
+
+  static bool Is(const TCssToken& token, const char* text) {
+    return !token.end && token.text == text;
+  }
+
+  [[noreturn]] void MissingClose(size_t offset) {
+    Error("Missing \"}\" after " + RightChars(result_.out, 70), offset);
+  }
+
+  void Walk() {
+    bool first = true;
+    for (;;) {
+      const TCssToken token = Next();
+      if (token.end) break;
+      const bool wasFirst = first;
+      first = false;
+      if (token.text == "<!--" || token.text == "-->") {
+        // Old pages hid their style from browsers that knew none.
+        if (token.text == "<!--") {
+          result_.helpTopic = CssHtmlCommentHelp;
+          if (wasFirst) {
+            result_.leftAlone = true;
+            return;
+          }
+        }
+        Write(indent_ + token.text);
+        EndLine();
+      } else if (token.text == "}") {
+        if (depth_ == 0) Error("Extraneous \"}\".", token.offset);
+        --depth_;
+        indent_.resize(2 * depth_);
+        Write(indent_ + "}");
+        EndLine();
+      } else if (token.text == "{") {
+        Error("No selector name.", token.offset);
+      } else if (AnsiSameText(token.text, "@charset") || AnsiSameText(token.text, "@import")) {
+        Statement(token);
+      } else if (AnsiSameText(AtKeyword(token.text), "@media") ||
+                 AnsiSameText(AtKeyword(token.text), "@supports") ||
+                 ContainsNoCase(token.text, "keyframes")) {
+        Block(token);
+      } else {
+        Rule(token);
+      }
+    }
+    if (depth_ > 0) {
+      Error("Missing \"}\" at end of file.\rIf you doubt this, switch tabs and back.", in_.size());
+    }
+  }
+
+  // Words joined by single blanks: none before ",", none around ":" (a pseudo-class,
+  // a filter's "progid:"), and in a selector none before "(" either. A blank the
+  // writer put before ":" or "(" in a selector stays: "div :hover" is not
+  // "div:hover".
+  static void Join(std::string& text, const TCssToken& token, bool& afterColon, bool selector) {
+    const std::string& word = token.text;
+    const bool colon = word == ":";
+    const bool blank = !text.empty() && !afterColon && word[0] != ',' &&
+                       (selector ? token.spaced || (!colon && word[0] != '(') : !colon);
+    if (blank) text += ' ';
+    text += word;
+    afterColon = colon;
+  }
+
+  // An at-rule's words: the first always a blank after the keyword, which would
+  // otherwise read as part of it ("@import," is no "@import").
+  static void Follow(std::string& line, const TCssToken& keyword, const TCssToken& token,
+                     bool& afterColon) {
+    if (line.size() <= keyword.text.size() && line == keyword.text.substr(0, line.size())) {
+      line += ' ' + token.text;
+      afterColon = token.text == ":";
+      return;
+    }
+    Join(line, token, afterColon, false);
+  }
+
+  // "@media(min-width: 600px)": the keyword written against its first word.
+  static std::string AtKeyword(const std::string& word) {
+    for (const char* keyword : {"@media", "@supports"}) {
+      const size_t length = std::string_view(keyword).size();
+      if (word.size() > length && StartsWithNoCase(word, keyword) && word[length] == '(') {
+        return word.substr(0, length);
+      }
+    }
+    return word;
+  }
+
+  // "@charset" and "@import": up to and including the next ";", on a line of its own.
+  void Statement(const TCssToken& keyword) {
+    std::string line = keyword.text;
+    bool afterColon = false;
+    TCssToken token = Next();
+    for (; !token.end && token.text != ";"; token = Next())
+      Follow(line, keyword, token, afterColon);
+    // At the end of the text there is no ";" to copy.
+    Write(indent_ + line + (token.end ? "" : ";"));
+    EndLine();
+  }
+
+  // "@media", "@supports" and keyframes: the words up to "{", then the rules inside
+  // indented two blanks more.
+  void Block(const TCssToken& keyword) {
+    std::string line = AtKeyword(keyword.text);
+    if (line.size() < keyword.text.size()) line += " " + keyword.text.substr(line.size());
+    bool afterColon = false;
+    TCssToken token = Next();
+    for (; !Is(token, "{"); token = Next()) {
+      if (token.end || token.text == ";" || token.text == "}") {
+        Error("Missing \"{\"", token.offset);
+      }
+      if (token.text == ":") {
+        line += ": ";
+        afterColon = true;
+      } else {
+        Follow(line, keyword, token, afterColon);
+      }
+    }
+    Write(indent_ + line + " {");
+    EndLine();
+    ++depth_;
+    indent_.append(2, ' ');
+  }
+
+  void Rule(const TCssToken& firstWord) {
+    std::string selector;
+    bool afterColon = false;
+    TCssToken token = firstWord;
+    for (; !Is(token, "{"); token = Next()) {
+      if (token.end) Error("Missing \"{\"", token.offset);
+      if (token.text.find(';') != std::string::npos) {
+        Error("Semicolon within selector name.", token.offset);
+      }
+      if (token.text == "}") Error("Missing \"{\"", token.offset);
+      Join(selector, token, afterColon, true);
+    }
+    if (selector.back() == ',') Error("Extraneous comma before {", token.offset);
+    Write(indent_ + selector + " {");
+    EndLine();
+    Declarations();
+  }
+
+  void CloseRule() {
+    Write(indent_ + "}");
+    EndLine();
+  }
+
+  void Declarations() {
+    std::string names = "|";
+    std::string lastName;
+    std::string lastPlain;  // the last one without a vendor's prefix
+    for (;;) {
+      const TCssToken name = Next();
+      if (name.end) MissingClose(name.offset);
+      if (name.text == "}") {
+        CloseRule();
+        return;
+      }
+      if (name.text == ";") continue;  // an empty declaration
+      const std::string lowerName = Lower(name.text);
+      // A repeat straight after the declaration it repeats (vendor-prefixed ones may
+      // stand between) is a fallback for browsers that do not know the second value
+      // ("word-break: break-all; word-break: break-word"); any other repeat has a
+      // first value that never counts.
+      if (lowerName != lastName && lowerName != lastPlain &&
+          names.find("|" + lowerName + "|") != std::string::npos) {
+        Error(name.text + " appears twice in this CSS element.", name.offset);
+      }
+      names += lowerName + "|";
+      lastName = lowerName;
+      if (lowerName[0] != '-' || lowerName.rfind("--", 0) == 0) lastPlain = lowerName;
+      Write(indent_ + "  " + (options_.mixedCase ? Capitalised(name.text) : name.text));
+
+      const TCssToken colon = Next();
+      if (Is(colon, "}")) {
+        result_.nameWithoutValue.push_back(name.offset);
+        EndLine();
+        CloseRule();
+        return;
+      }
+      if (!Is(colon, ":")) Error("Missing colon after property name " + name.text, colon.offset);
+      Write(": ");
+
+      const TCssToken end = Value(name.text, lowerName);
+      Write(";");
+      EndLine();
+      if (end.end) MissingClose(end.offset);
+      if (end.text == "}") {
+        CloseRule();
+        return;
+      }
+    }
+  }
+
+  // The value's words up to ";", "}" or the end, each checked and written; returns
+  // the word that ended it.
+  TCssToken Value(const std::string& name, const std::string& lowerName) {
+    TCssToken token = Next();
+    if (Is(token, ";") || Is(token, "}")) Error(name + "\rProperty has no value.", token.offset);
+    long opened = 0;
+    long closed = 0;
+    bool first = true;
+    bool afterColon = false;
+    for (; !token.end && token.text != ";" && token.text != "}"; token = Next()) {
+      if (token.text == ":") {
+        if (!ContainsNoCase(lowerName, "filter")) {
+          Error("Missing semicolon before keyword in section " + name, token.offset);
+        }
+        Write(":");
+        afterColon = true;
+        continue;
+      }
+      const bool inBrackets = opened > closed;
+      const std::string word = ValueWord(token, lowerName, inBrackets);
+      const bool blank =
+          !first && !afterColon && word[0] != ',' && !(word[0] == '(' && !inBrackets);
+      Write(blank ? " " + word : word);
+      first = false;
+      afterColon = false;
+      for (size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        if (c == '"' || c == '\'') {
+          i = CssStringEnd(word, i) - 1;
+        } else if (c == '(') {
+          ++opened;
+        } else if (c == ')') {
+          ++closed;
+        } else if (c == ',' && opened <= closed && TakesLengths(lowerName)) {
+          Error("Erroneous comma.", token.offset);
+        }
+      }
+    }
+    if (opened > closed) Error("An open-bracket has not been closed.", token.offset);
+    if (closed > opened) Error("A close-bracket has not been opened.", token.offset);
+    return token;
+  }
+
+  std::string ValueWord(const TCssToken& token, const std::string& lowerName, bool inBrackets) {
+    const std::string& word = token.text;
+    if (StartsWithNoCase(word, "url")) return Url(token);
+    if (word.size() == 6 && AllHex(word) && (TakesColour(lowerName) || HasHexLetter(word))) {
+      Error("Colour value must be preceded by \"#\"", token.offset);
+    }
+    if (word.size() == 4 && word[0] == '#' && AllHex(std::string_view(word).substr(1))) {
+      return std::string{'#', word[1], word[1], word[2], word[2], word[3], word[3]};
+    }
+    // Inside a function's brackets a unit may be needed: hsl(0, 0%, 50%), calc(0px + 5%).
+    if (!inBrackets && IsZeroLength(word)) return "0";
+    return options_.mixedCase ? Capitalised(word) : word;
+  }
+
+  std::string Url(const TCssToken& token) {
+    const std::string& word = token.text;
+    if (word.size() < 4 || word[3] != '(') {
+      Error("Value needs to be in brackets immediately after URL keyword.", token.offset);
+    }
+    std::string inner = word.substr(4, word.back() == ')' ? word.size() - 5 : std::string::npos);
+    while (!inner.empty() && IsCssBlank(inner.front())) inner.erase(0, 1);
+    while (!inner.empty() && IsCssBlank(inner.back())) inner.pop_back();
+    std::string quote;
+    std::string link = inner;
+    const bool opens = !inner.empty() && (inner.front() == '"' || inner.front() == '\'');
+    const bool closes = !inner.empty() && (inner.back() == '"' || inner.back() == '\'');
+    if (opens || closes) {
+      if (inner.size() < 2 || !opens || !closes || inner.front() != inner.back()) {
+        Error("URL needs matching start and end quotes", token.offset);
+      }
+      quote = inner.substr(0, 1);
+      link = inner.substr(1, inner.size() - 2);
+    }
+    const bool data = StartsWithNoCase(link, "data:");
+    if (!data && options_.checkLink) {
+      const int found = options_.checkLink(link);
+      if (found < 0) Error("", token.offset);
+      for (int i = 0; i < found; ++i) link = "../" + link;
+    }
+    if (quote.empty() && !data && link.find(' ') != std::string::npos) quote = "\"";
+    return "URL(" + quote + link + quote + ")";
+  }
+};
+
+}  // namespace
+
+TCssLayout LayOutCss(const std::string& text, const TCssLayoutOptions& options) {
+  return TCssWalk(text, options).Run();
+}
+
+}  // namespace quorrel

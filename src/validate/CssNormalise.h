@@ -1,0 +1,30 @@
+#pragma once
+// The first two checks of a style text before its words are walked: no "//"
+// comments, and the spacing of commas and doubled semicolons made regular.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace quorrel {
+
+inline constexpr char CssSlashCommentMessage[] =
+    "You can't use // comments in CSS - you have to use /* ... */";
+
+// The index of the first "//" that is not part of "://", "*//" or "url(//"; npos
+// when there is none.
+size_t CssSlashComment(const std::string& text);
+
+struct TCssNormalised {
+  std::string text;
+  // For each index of text (and its end), the index in the original it came from,
+  // so that an error found in the normalised text can be shown where the user
+  // wrote it.
+  std::vector<size_t> origin;
+};
+
+// Every "," is followed by exactly one blank where blanks followed it, and by one
+// where it had none; runs of ";" become one. Strings, comments and attribute
+// selectors ("[title=\"a,b\"]") keep what they hold.
+TCssNormalised NormaliseCss(const std::string& text);
+
+}  // namespace quorrel

@@ -1,0 +1,113 @@
+#include "validate/CssTokens.h"
+
+#include "platform/CodePage.h"
+
+namespace quorrel {
+
+namespace {
+
+bool IsSingle(char c) {
+  return c == ':' || c == ';' || c == '{' || c == '}';
+}
+
+bool CommentAt(const std::string& text, size_t at) {
+  return at + 1 < text.size() && text[at] == '/' && text[at + 1] == '*';
+}
+
+// A url(...) runs to its first ")" outside quotes; an expression(...) to the ")"
+// that closes its first "(". Both run to the end of the text when it has none, less
+// the blanks and line ends there.
+size_t FunctionEnd(const std::string& text, size_t from, bool nested) {
+  int depth = 0;
+  size_t at = from;
+  while (at < text.size()) {
+    const char c = text[at];
+    if (c == '"' || c == '\'') {
+      at = CssStringEnd(text, at);
+      continue;
+    }
+    ++at;
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (!nested || --depth <= 0) return at;
+    }
+  }
+  while (at > from + 1 && IsCssBlank(text[at - 1])) --at;
+  return at;
+}
+
+}  // namespace
+
+size_t CssUrlEnd(const std::string& text, size_t from) {
+  return FunctionEnd(text, from, false);
+}
+
+size_t CssStringEnd(const std::string& text, size_t from) {
+  const char quote = text[from];
+  size_t at = from + 1;
+  while (at < text.size()) {
+    const char c = text[at];
+    if (c == '\\') {
+      at += 2;
+      continue;
+    }
+    if (c == quote) return at + 1;
+    if (c == '\n' || c == '\r') return at;
+    ++at;
+  }
+  return text.size();
+}
+
+TCssToken CssNextToken(const std::string& text, size_t& pos) {
+  TCssToken token;
+  const size_t start = pos;
+  bool newLine = false;
+  for (;;) {
+    while (pos < text.size() && IsCssBlank(text[pos])) {
+      if (text[pos] == '\n' || text[pos] == '\r') newLine = true;
+      ++pos;
+    }
+    if (!CommentAt(text, pos)) break;
+    const size_t close = text.find("*/", pos + 2);
+    size_t end = close == std::string::npos ? text.size() : close + 2;
+    // A comment left open runs to the end, but not over the line ends there; it is
+    // closed, so that nothing written after it in a layout becomes part of it.
+    while (close == std::string::npos && end > pos + 2 && IsCssBlank(text[end - 1])) --end;
+    token.comments.push_back({text.substr(pos, end - pos), pos, !newLine});
+    if (close == std::string::npos) token.comments.back().text += " */";
+    pos = end;
+    newLine = false;  // a later comment on this line goes with this one
+  }
+  token.offset = pos;
+  token.spaced = pos > start;
+  if (pos >= text.size()) {
+    token.text.assign(1, ' ');
+    token.end = true;
+    return token;
+  }
+  size_t end = pos + 1;
+  const std::string_view rest(text.data() + pos, text.size() - pos);
+  if (IsSingle(text[pos])) {
+    end = pos + 1;
+  } else if (StartsWithNoCase(rest, "url")) {
+    end = FunctionEnd(text, pos, false);
+  } else if (StartsWithNoCase(rest, "expression")) {
+    end = FunctionEnd(text, pos, true);
+  } else {
+    end = pos;
+    while (end < text.size() && !IsCssBlank(text[end]) && !IsSingle(text[end]) &&
+           !CommentAt(text, end)) {
+      if (text[end] == '"' || text[end] == '\'') {
+        end = CssStringEnd(text, end);
+      } else {
+        ++end;
+      }
+    }
+  }
+  token.text = text.substr(pos, end - pos);
+  pos = end;
+  return token;
+}
+
+}  // namespace quorrel
