@@ -84,19 +84,6 @@ bool FolderIsEmpty(const std::string& folder) {
   return std::filesystem::is_empty(NativePath(folder), error) || error;
 }
 
-void ForgetServerDetails() {
-  ServerName.clear();
-  ServerStartDir.clear();
-  ServerUser.clear();
-  ServerPassword.clear();
-  SiteWebAddress.clear();
-  SiteWebRoot.clear();
-  WebRootPath.clear();
-  DataFtpPath.clear();
-  DataFtpFolder.clear();
-  SiteHasServer = false;
-}
-
 // With no web root known, the server's top level shows the folder it publishes:
 // its local twin is made, so that reading the details finds it as the web root.
 void ProbeWebRoot(const std::string& folder) {

@@ -30,7 +30,7 @@ std::string SiteRootFolder() {
   return CurrentFolder;
 }
 
-void ResetSiteState() {
+void ForgetServerDetails() {
   ServerName.clear();
   ServerStartDir.clear();
   ServerUser.clear();
@@ -38,11 +38,15 @@ void ResetSiteState() {
   SiteWebAddress.clear();
   SiteWebRoot.clear();
   WebRootPath.clear();
-  ServerSet.assign(1, '1');  // not = "1": GCC 12 wrongly warns of an overlapping copy
   DataFtpPath.clear();
   DataFtpFolder.clear();
-  SiteFolder.clear();
   SiteHasServer = false;
+}
+
+void ResetSiteState() {
+  ForgetServerDetails();
+  ServerSet.assign(1, '1');  // not = "1": GCC 12 wrongly warns of an overlapping copy
+  SiteFolder.clear();
   CurrentFileReadOnly = false;
   EntireRun = false;
   ServerCheckedFiles.clear();

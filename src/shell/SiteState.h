@@ -49,6 +49,8 @@ std::string SiteRootFolder();
 // the current document.
 extern std::string PageBuffer;
 
+// The current site's server details, as before any were read.
+void ForgetServerDetails();
 // Back to the state of a freshly started program.
 void ResetSiteState();
 

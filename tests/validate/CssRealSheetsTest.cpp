@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/MenuModel.h"
+#include "shell/ShellState.h"
 #include "support/Installed.h"
 #include "support/ProgramOutput.h"
 #include "support/ScriptedDialogs.h"
@@ -57,6 +58,8 @@ TValidation Check(const std::string& text) {
   TPage page;
   page.text = text;
   page.kind = TDocumentKind::Css;
+  // A sheet with no file is in no site, so its links are not looked for.
+  NotInSite = true;
   return ValidateCss(page);
 }
 

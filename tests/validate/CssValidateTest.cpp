@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/MenuModel.h"
+#include "shell/ShellState.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 #include "validate/CssBlock.h"
@@ -30,6 +31,8 @@ class CssValidateTest : public ::testing::Test {
     TPage page;
     page.text = text;
     page.kind = TDocumentKind::Css;
+    // A sheet with no file is in no site, so its links are not looked for.
+    NotInSite = true;
     page.checkOnly = checkOnly;
     return ValidateCss(page);
   }
