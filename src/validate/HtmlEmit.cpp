@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "shell/DBoxUnit.h"
 #include "validate/HtmlCharset.h"
 #include "validate/HtmlRun.h"
@@ -112,8 +116,30 @@ void EmitCharEntity(THtmlRun& run, unsigned char c, bool text) {
 // Whether a tag text is written as it is: no line ends, tabs, doubled blanks or
 // characters of the upper half.
 bool PlainTagText(const std::string& text) {
-  char last = 0;
-  for (char c : text) {
+  const char* const p = text.data();
+  const size_t size = text.size();
+  size_t i = 0;
+#ifdef __SSE2__
+  // Sixteen characters at a time, each with the one after it for a doubled blank:
+  // a block needs one character more after it.
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i blank = _mm_set1_epi8(' ');
+  for (; i + 17 <= size; i += 16) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(chars, lineFeed),
+                                      _mm_cmpeq_epi8(chars, carriageReturn));
+    const __m128i blanks = _mm_and_si128(_mm_cmpeq_epi8(chars, blank), _mm_cmpeq_epi8(next, blank));
+    const __m128i bad = _mm_or_si128(_mm_or_si128(ends, _mm_cmpeq_epi8(chars, tab)), blanks);
+    // The upper half has the sign bit set: movemask takes it as it stands.
+    if ((_mm_movemask_epi8(bad) | _mm_movemask_epi8(chars)) != 0) return false;
+  }
+#endif
+  char last = i > 0 ? p[i - 1] : 0;
+  for (; i < size; ++i) {
+    const char c = p[i];
     if (c == '\n' || c == '\r' || c == '\t' || static_cast<unsigned char>(c) >= 128 ||
         (c == ' ' && last == ' ')) {
       return false;

@@ -3,6 +3,7 @@
 #include "validate/TagChecker.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Abort.h"
 #include "platform/ResetRegistry.h"
@@ -76,7 +77,14 @@ void StartRun(TTagRun& run, const THtmlRun& html) {
 // as CR LF, and OffsetToPos counts it as one place again.
 size_t EditorPlace(const std::string& text, size_t at) {
   at = std::min(at, text.size());
-  const size_t lineEnds = static_cast<size_t>(std::count(text.begin(), text.begin() + at, '\n'));
+  // Line ends found by memchr: a line is tens of characters, which it passes at once.
+  size_t lineEnds = 0;
+  const char* p = text.data();
+  const char* const end = p + at;
+  while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))))) {
+    ++lineEnds;
+    ++p;
+  }
   return CurrentEditor->OffsetToPos(at + lineEnds);
 }
 

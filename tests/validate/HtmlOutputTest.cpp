@@ -227,6 +227,38 @@ TEST_F(HtmlOutputTest, TagTextsAreTidied) {
             xhtml + "<p />a\n<br />b<img src=x />\n<hr />\n");
 }
 
+// Long tags are looked at many characters at a time: what calls for tidying is
+// found wherever it stands, at the start, in the middle, at the edges of each run of
+// characters and at the end.
+TEST_F(HtmlOutputTest, TagTextsAreTidiedWhereverTheBlankOrLineEndStands) {
+  struct Case {
+    const char* between;  // what stands between two attributes
+    const char* name;
+  } cases[] = {
+      {"  ", "doubled blank"}, {"\n", "line end"},       {"\t", "tab"},
+      {"\r\n", "CR LF"},       {" \n  ", "mixed run"},
+  };
+  for (const Case& c : cases) {
+    for (size_t pad = 0; pad <= 40; ++pad) {
+      const std::string id(pad + 1, 'x');
+      const std::string page = "<A Id=" + id + c.between + "Title=y>z</A>";
+      EXPECT_EQ(WalkPage(page).out, "<A Id=" + id + " Title=y>z</A>") << c.name << " " << pad;
+    }
+  }
+  for (size_t pad = 0; pad <= 40; ++pad) {
+    // A character of the upper half in a long value still becomes an entity.
+    const std::string before(pad, 'x');
+    EXPECT_EQ(WalkPage("<A Title=\"" + before + "\xE9\">z</A>").out,
+              "<A Title=\"" + before + "&#233;\">z</A>")
+        << pad;
+    // Single blanks, however placed, leave a tag as it is.
+    std::string words;
+    for (size_t i = 0; i < pad; ++i) words += i % 3 == 2 ? ' ' : 'w';
+    const std::string plain = "<A Title=\"" + words + "\" Id=q>z</A>";
+    EXPECT_EQ(WalkPage(plain).out, plain) << pad;
+  }
+}
+
 TEST_F(HtmlOutputTest, SelfClosedControlsOfAspxPages) {
   CurrentExt = ".ASPX";
   IsServerPage = true;
