@@ -117,9 +117,13 @@ TEST(CssRealSheetsTest, LaidOutOnceKeepingEveryDeclaration) {
 
 // Rules nested in a rule are not read: the first nested selector stops the check
 // where its second word stands, in the sheet as the tab shows it (commas spaced).
+// The sheet opens as the code-colouring sheet of Node.js's newer API pages does
+// (Debian's own copy of those pages has no nesting).
 TEST(CssRealSheetsTest, NestedRulesStopAtTheirSelector) {
   MainMenu().SetChecked("MixedCase", false);
-  const std::string css = InstalledFile("/usr/share/doc/nodejs/api/assets/hljs.css", "nodejs-doc");
+  const std::string css =
+      ":not(.dark-mode) {\n  pre code.hljs {\n    display: block;\n    overflow-x: auto;\n  }\n"
+      "  code.hljs {\n    padding: 3px 5px;\n  }\n}\n";
   const TValidation result = Check(css);
   ASSERT_TRUE(result.error);
   EXPECT_EQ(result.error->message, "Missing colon after property name pre");
