@@ -78,6 +78,19 @@ std::string NodejsSite(const std::string& copy) {
       if (path.extension() == ".html") std::ofstream(copy + path.stem().string() + ".json") << "{}\n";
     }
   }
+  // Debian's copy of the pages also links Markdown sources it leaves out.
+  for (const auto& entry : std::filesystem::directory_iterator(copy)) {
+    if (entry.path().extension() != ".html") continue;
+    const std::string text = ReadFile(entry.path().string());
+    for (size_t at = text.find("href=\""); at != std::string::npos; at = text.find("href=\"", at)) {
+      at += 6;
+      const std::string link = text.substr(at, text.find_first_of("\"#?", at) - at);
+      if (link.ends_with(".md") && link.find('/') == std::string::npos &&
+          !std::filesystem::exists(copy + link)) {
+        std::ofstream(copy + link) << "\n";
+      }
+    }
+  }
   return copy;
 }
 
