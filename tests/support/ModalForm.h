@@ -22,6 +22,23 @@ void WhenShown(bool& seen, std::function<void(Form&)> step) {
   });
 }
 
+// Acts on the modal form of type Form as soon as one shows, however many events
+// come first (a form opened from inside another's step too); the form is closed
+// if the step leaves it open.
+template <class Form>
+void WhenModal(std::function<void(Form&)> step) {
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, qApp, [step, timer] {
+    auto* shown = qobject_cast<Form*>(QApplication::activeModalWidget());
+    if (!shown || !shown->isVisible()) return;
+    timer->deleteLater();
+    timer->stop();
+    step(*shown);
+    if (shown->isVisible()) shown->done(0);
+  });
+  timer->start(5);
+}
+
 // Runs events until the condition holds; false when it did not within the time.
 inline bool WaitFor(const std::function<bool()>& condition, int ms = 15000) {
   QDeadlineTimer deadline(ms);

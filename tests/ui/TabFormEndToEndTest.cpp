@@ -18,6 +18,7 @@
 #include "shell/MenuModel.h"
 #include "shell/MyRich.h"
 #include "shell/ShellState.h"
+#include "support/ModalForm.h"
 #include "support/ReportWindowTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
@@ -41,17 +42,10 @@ class TabFormEndToEndTest : public test::ReportWindowTest {
   }
   // Acts on the form once it shows.
   void WhenShown(std::function<void(TTabForm&)> step) {
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, qApp, [this, step, timer] {
-      auto* shown = qobject_cast<TTabForm*>(QApplication::activeModalWidget());
-      if (!shown || !shown->isVisible()) return;
-      timer->deleteLater();
-      timer->stop();
-      caption = QStringToAnsi(shown->windowTitle());
-      step(*shown);
-      if (shown->isVisible()) shown->done(0);  // never left open by a failed step
+    test::WhenModal<TTabForm>([this, step](TTabForm& shown) {
+      caption = QStringToAnsi(shown.windowTitle());
+      step(shown);
     });
-    timer->start(5);
   }
   static std::string Text(TTabForm& form, int row, int column) {
     return QStringToAnsi(form.Grid->item(row, column)->text());

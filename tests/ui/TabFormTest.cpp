@@ -23,6 +23,7 @@
 #include "platform/CodePage.h"
 #include "platform/UserDialogs.h"
 #include "sitebuild/TableGridOps.h"
+#include "support/ModalForm.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/platform/QtDialogs.h"
 #include "ui/sitebuild/ExForm.h"
@@ -36,22 +37,6 @@ const char kTable[] =
     "<Table>\n<TR><TH>Name</TH><TH>Kind</TH></TR>\n"
     "<TR><TD>Reel</TD><TD>Dance</TD></TR>\n"
     "<TR><TD>Air<br>slow</TD><TD Class=C_Music>Tune</TD></TR>\n</Table>";
-
-// Acts on the modal box of type T once it shows; the box is closed if the step
-// leaves it open.
-template <typename T>
-void WhenModal(std::function<void(T&)> step) {
-  auto* timer = new QTimer(qApp);
-  QObject::connect(timer, &QTimer::timeout, qApp, [step, timer] {
-    auto* shown = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!shown || !shown->isVisible()) return;
-    timer->deleteLater();
-    timer->stop();
-    step(*shown);
-    if (shown->isVisible()) shown->done(0);
-  });
-  timer->start(5);
-}
 
 // Lets pending events run until done holds (the memo opens after the selection).
 void RunUntil(const std::function<bool()>& done) {

@@ -20,6 +20,7 @@
 #include "shell/MenuModel.h"
 #include "shell/MyRich.h"
 #include "shell/ShellState.h"
+#include "support/ModalForm.h"
 #include "support/ReportWindowTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
@@ -48,18 +49,7 @@ class TableCsvEndToEndTest : public test::ReportWindowTest {
     SetTableForm(nullptr);
     ReportWindowTest::TearDown();
   }
-  void WhenShown(std::function<void(TTabForm&)> step) {
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, qApp, [step, timer] {
-      auto* shown = qobject_cast<TTabForm*>(QApplication::activeModalWidget());
-      if (!shown || !shown->isVisible()) return;
-      timer->deleteLater();
-      timer->stop();
-      step(*shown);
-      if (shown->isVisible()) shown->done(0);
-    });
-    timer->start(5);
-  }
+  void WhenShown(std::function<void(TTabForm&)> step) { test::WhenModal<TTabForm>(step); }
   static void Trigger(TTabForm& form, const char* item) {
     for (QAction* action : form.PopupMenu->actions()) {
       if (action->text() == item) action->trigger();
