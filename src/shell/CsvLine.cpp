@@ -1,16 +1,8 @@
 #include "shell/CsvLine.h"
 
+#include "platform/Chars.h"
+
 namespace quorrel {
-
-namespace {
-
-std::string TrimBlanks(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-}  // namespace
 
 std::vector<std::string> SplitCsvLine(const std::string& line, char separator) {
   std::vector<std::string> fields;
@@ -36,12 +28,13 @@ std::vector<std::string> SplitCsvLine(const std::string& line, char separator) {
       if (at + 1 < line.size()) {
         field += line.substr(at + 1, (end == std::string::npos ? line.size() : end) - at - 1);
       }
-      fields.push_back(TrimBlanks(field));
+      fields.push_back(std::string(TrimBlanks(field)));
       if (end == std::string::npos) break;
       pos = end + 1;
     } else {
       const size_t end = line.find(separator, pos);
-      fields.push_back(TrimBlanks(line.substr(pos, end == std::string::npos ? end : end - pos)));
+      fields.push_back(
+          std::string(TrimBlanks(line.substr(pos, end == std::string::npos ? end : end - pos))));
       if (end == std::string::npos) break;
       pos = end + 1;
     }

@@ -52,6 +52,11 @@ class TMenuModel {
   TMenuItem& Item(const std::string& name);
 
   bool Checked(const std::string& name) { return Item(name).checked; }
+  // Whether the item of that name is there and checked.
+  bool Ticked(const std::string& name) {
+    const TMenuItem* item = Find(name);
+    return item && item->checked;
+  }
   // Checking an item of a radio group unchecks the others of its group;
   // unchecking leaves the group without a checked item.
   void SetChecked(const std::string& name, bool checked);

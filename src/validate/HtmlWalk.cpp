@@ -64,11 +64,6 @@ bool ContainsMarker(const std::string& text, std::string_view marker) {
   return false;
 }
 
-bool OptionTicked(const char* name) {
-  const TMenuItem* item = MainMenu().Find(name);
-  return item && item->checked;
-}
-
 // A line that holds only blanks up to a double quote: a server script's string
 // continued from the line before.
 bool QuotedLineAt(const std::string& in, size_t at) {
@@ -383,11 +378,11 @@ void InitHtmlRun(THtmlRun& run) {
   run.serverEnd = ServerScriptEnd;
   run.folder = CurrentFolder;
 
-  run.delBlanks = OptionTicked("DelBlanks");
-  run.indentAll = OptionTicked("IndentAll");
-  run.smartQuotes = OptionTicked("SmartQuotes");
-  run.checkH = OptionTicked("CheckH");
-  run.checkTab = OptionTicked("CheckTab");
+  run.delBlanks = MainMenu().Ticked("DelBlanks");
+  run.indentAll = MainMenu().Ticked("IndentAll");
+  run.smartQuotes = MainMenu().Ticked("SmartQuotes");
+  run.checkH = MainMenu().Ticked("CheckH");
+  run.checkTab = MainMenu().Ticked("CheckTab");
 
   const std::string& in = run.in;
   run.html5 = ContainsMarker(in, "<!DOCTYPE HTML>");

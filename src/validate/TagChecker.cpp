@@ -30,11 +30,6 @@ bool TagsPassed = false;
 
 namespace {
 
-bool Ticked(const char* option) {
-  const TMenuItem* item = MainMenu().Find(option);
-  return item && item->checked;
-}
-
 bool HasHtmlTag(const std::string& text) {
   for (size_t at = PosNoCase("<HTML", text); at != 0; at = PosNoCase("<HTML", text, at + 1)) {
     const char next = at - 1 + 5 < text.size() ? text[at - 1 + 5] : '>';
@@ -62,11 +57,11 @@ void StartRun(TTagRun& run, const THtmlRun& html) {
   run.serverCheck = CurrentCommand == ServerWindowCommand;
   run.download = CurrentCommand == DownloadCommand;
   run.buildAll = CurrentCommand == BuildAllCommand;
-  run.checkAmp = Ticked("CheckAmp");
-  run.leaveAlone = Ticked("LeaveAlone");
-  run.toNDash = Ticked("ToNDash");
-  run.mixedCase = Ticked("MixedCase");
-  run.checkRefs = Ticked("CheckRefs");
+  run.checkAmp = MainMenu().Ticked("CheckAmp");
+  run.leaveAlone = MainMenu().Ticked("LeaveAlone");
+  run.toNDash = MainMenu().Ticked("ToNDash");
+  run.mixedCase = MainMenu().Ticked("MixedCase");
+  run.checkRefs = MainMenu().Ticked("CheckRefs");
   run.upMenu = CurrentCommand == UpdateMenuCommand;
   run.pass = ValidationPass;
   LinkCheckNoRefs = run.noRefs;

@@ -47,11 +47,6 @@ bool LocalImage(const TTagRun& run, std::string_view source) {
   return true;
 }
 
-bool Ticked(const char* option) {
-  const TMenuItem* item = MainMenu().Find(option);
-  return item && item->checked;
-}
-
 // The image optimiser, started on the image's local path as its one argument (no
 // shell, no wait); false when there is none or it could not be started.
 bool StartOptimiser(const std::string& localPath) {
@@ -76,7 +71,7 @@ bool ReadImage(TTagRun& run, TImageCheck& image) {
     TagError(run, 0, failure);
     return false;
   }
-  const bool exifAsIs = Ticked("CheckEXIF") && !run.serverCheck;
+  const bool exifAsIs = MainMenu().Ticked("CheckEXIF") && !run.serverCheck;
   TImageHeader& header = image.header;
   header = ReadImageHeader(buffer.Bytes(), image.path, !exifAsIs);
   switch (header.kind) {

@@ -17,11 +17,6 @@ namespace quorrel {
 
 namespace {
 
-bool Ticked(const char* option) {
-  const TMenuItem* item = MainMenu().Find(option);
-  return item && item->checked;
-}
-
 bool WholeNumber(std::string_view value) {
   return !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
     return std::isdigit(static_cast<unsigned char>(c));
@@ -210,7 +205,7 @@ bool CorrectSizes(TTagRun& run, TImageCheck& image, TSizeCheck& check) {
   const bool proportional =
       ContainsNoCase(cls, "PROPORTIONAL") && image.header.width > 0 && WholeNumber(check.w);
   int answer = mrNo;
-  if (!check.resize && Ticked("CheckImgSize")) {
+  if (!check.resize && MainMenu().Ticked("CheckImgSize")) {
     answer = proportional ? mrYes
                           : AskYesNoCancelHelp(prefix + image.path + "\r\r" + check.report +
                                                    "\rCorrect this?  Click [Help] for more "

@@ -29,11 +29,6 @@ void MakeHelpCurrent(int topic) {
   window->SetTabHelpContext(window->ActiveTab(), topic);
 }
 
-bool Ticked(const char* option) {
-  const TMenuItem* item = MainMenu().Find(option);
-  return item && item->checked;
-}
-
 TValidationError ErrorAt(size_t offset, const std::string& message) {
   TValidationError error;
   error.offset = offset;
@@ -89,7 +84,7 @@ TValidation ValidateCss(const TPage& page) {
   };
 
   TCssLayoutOptions options;
-  options.mixedCase = Ticked("MixedCase");
+  options.mixedCase = MainMenu().Ticked("MixedCase");
   options.checkLink = [](const std::string& link) { return CheckLink(link); };
   TCssLayout layout = LayOutCss(normalised.text, options);
   if (layout.helpTopic != 0) MakeHelpCurrent(layout.helpTopic);
