@@ -3,9 +3,10 @@
 // HTML page under a folder, against libtidy in process on the same pages (parse,
 // clean and repair, indent, save to a buffer). Only the pages that both finish
 // count; each is timed best of three. Prints MB/s for both and the ratio of their
-// times (validator / libtidy). The pages are validated as pages of a site: each is
-// copied, with the folders it stands in, into a site folder (pages under /usr or
-// /tmp count as outside any site, where fewer checks apply).
+// times (validator / libtidy). The pages are validated as pages of a site: they are
+// copied, with the folders they stand in and the files they link, into a site folder
+// first (pages under /usr or /tmp count as outside any site, where fewer checks
+// apply), so that every link is checked against the files beside it.
 // Run: bench_htmlvalidate [--why] [folder ...]   (default /usr/share/doc)
 // --why lists the pages that do not finish, with the validator's message.
 #include <tidy/tidy.h>
@@ -132,13 +133,20 @@ std::vector<TPageFile> PagesUnder(const std::vector<std::string>& roots) {
   return pages;
 }
 
-// The style sheets under the folders go into the site as they stand beside the pages
-// (F10 reads the first sheet a page links, and refuses a page whose sheet is missing).
-void CopyStyleSheets(const std::vector<std::string>& roots, const std::string& site) {
+// The pages' companions (style sheets, pictures, scripts) and the pages themselves
+// go into the site as they stand beside each other before any page is timed: F10
+// checks every link, and a page linking one not yet copied would stop on it.
+void CopySiteFiles(const std::vector<std::string>& roots, const std::string& site) {
+  static const char* const kinds[] = {".html", ".htm", ".css", ".png", ".gif", ".jpg",
+                                      ".jpeg", ".svg", ".js", ".ico", ".txt"};
   for (const std::string& root : roots) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(
              root, std::filesystem::directory_options::skip_permission_denied)) {
-      if (!entry.is_regular_file() || entry.path().extension() != ".css") continue;
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() ||
+          std::find(std::begin(kinds), std::end(kinds), ext) == std::end(kinds)) {
+        continue;
+      }
       const std::filesystem::path to = site + std::filesystem::relative(entry.path(), root).string();
       std::filesystem::create_directories(to.parent_path());
       std::filesystem::copy_file(entry.path(), to,
@@ -197,7 +205,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "No folder for a site: every candidate counts as outside any site.\n");
     return 1;
   }
-  CopyStyleSheets(roots, site);
+  CopySiteFiles(roots, site);
   double ours = 0, tidy = 0;
   size_t bytes = 0, counted = 0, oursStopped = 0, tidyFailed = 0;
   std::map<int, size_t> passes;
@@ -205,8 +213,6 @@ int main(int argc, char** argv) {
   for (const TPageFile& page : pages) {
     const std::string file = ReadFile(page.path);
     const std::string path = site + page.relative;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << file;
     // One tab for every page, as Validate all goes: the open command reloads it.
     CurrentCommand = "Open";
     CurrentFileName = path;
@@ -220,6 +226,8 @@ int main(int argc, char** argv) {
     }
     SetValidatorStandIn(nullptr);
     if (!CurrentEditor || CurrentFileName != path) continue;
+    // The site's top, as the open documents give it: the links are checked up to it.
+    HighestFolder = site;
     const std::string loaded = CurrentEditor->GetText();
 
     TRun best;
