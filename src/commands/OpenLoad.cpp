@@ -28,6 +28,7 @@
 #include "shell/DocumentsPending.h"
 #include "shell/FastStrings.h"
 #include "shell/FileRoutines.h"
+#include "shell/HeldText.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuModel.h"
 #include "shell/MyRich.h"
@@ -73,6 +74,7 @@ void PutBack() {
 
 // The slot blanked and the tab freed after a failed load.
 void DropTab(int slot) {
+  ForgetHeldEditorText();
   TMainWindow* w = MainWindow();
   const int tab = TabOfSlot(slot);
   if (TDocument* document = DocumentAt(slot)) document->FileName.clear();
@@ -264,7 +266,19 @@ TLoad LoadFile(TOpenRun& run) {
   if (!IsRtf && ((!IsBinaryExtension(CurrentExt) && FixPseudoBlanks(CurrentText)) || utf16)) {
     putBack();
   }
-  if (editorDue) {
+  // A page laid out as it opens waits for its layout, which goes into the editor in
+  // its place: unless the working copy is exactly what the editor would give back.
+  const bool hold = editorDue && !run.reload && !raw && CurrentCommand != FindCommand &&
+                    CurrentCommand != FindNextCommand && IsHtml && ReformatOnOpen(CurrentText) &&
+                    CurrentText.find('\r') == std::string::npos &&
+                    CurrentText.find('\x0B') == std::string::npos &&
+                    CurrentText.find('\0') == std::string::npos;
+  if (hold) {
+    text.clear();
+    text.shrink_to_fit();
+    if (converted) TakeEditorText(CurrentText);  // the line end the editor would add
+    HoldEditorText(CurrentText);
+  } else if (editorDue) {
     if (converted) {
       PutBack();
     } else {
@@ -273,7 +287,9 @@ TLoad LoadFile(TOpenRun& run) {
   }
 
   // Caret and state.
-  if (run.reload) {
+  if (hold) {
+    // The caret goes in with the text, after the layout.
+  } else if (run.reload) {
     ScrollToPos(std::min(run.keptCaret, CurrentEditor->TextLength()), true);
   } else if (CurrentCommand != FindCommand && CurrentCommand != FindNextCommand) {
     CurrentEditor->Select(0, 0);
@@ -328,8 +344,17 @@ void OpenExistingFile(TOpenRun& run) {
   ClassifyDocument();
   if (CurrentCommand != OpenRawCommand && ReformatOnOpen(CurrentText)) {
     RunCommand("Validate", [] { ValidateCurrentFile("Validate"); });
-    CurrentEditor->SetModified(false);
+    // The layout left the text as it was loaded (or stopped before writing it): the
+    // loaded text goes in now, with the caret where the file was left.
+    const bool held = EditorTextHeld();
+    PutHeldEditorText();
+    if (held) {
+      CurrentEditor->Select(0, 0);
+      ScrollToPos(std::min(StoredCaretPosition(run.path), CurrentEditor->TextLength()), true);
+    }
+    if (CurrentEditor) CurrentEditor->SetModified(false);
   }
+  PutHeldEditorText();
   FinishOpen();
 }
 

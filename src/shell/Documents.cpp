@@ -10,6 +10,7 @@
 #include "shell/DBoxUnit.h"
 #include "shell/DocumentsPending.h"
 #include "shell/FastStrings.h"
+#include "shell/HeldText.h"
 #include "shell/Hooks.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuModel.h"
@@ -80,6 +81,7 @@ void FitLineEnds() {
 
 void GetEditorText() {
   if (!DocModified) return;
+  if (EditorTextHeld()) PutHeldEditorText();
   if (!CurrentEditor) {
     CurrentText.clear();
     DocModified = false;
@@ -93,6 +95,7 @@ void GetEditorText() {
 }
 
 void TakeEditorText(std::string text) {
+  if (EditorTextHeld()) ForgetHeldEditorText();
   CurrentText = std::move(text);
   if (IsHtml && !ClosingAll) FitLineEnds();  // others are CR LF already
   if (!CurrentText.empty() && CurrentText.back() != '\n') CurrentText += "\r\n";
@@ -100,6 +103,7 @@ void TakeEditorText(std::string text) {
 }
 
 void TakeTextGiven(const std::string& text) {
+  if (EditorTextHeld()) ForgetHeldEditorText();
   // (One look for each character: find_first_of would try all three at every byte.)
   const bool asGiven = IsHtml && !ClosingAll && CurrentEditor && CurrentEditor->PlainText() &&
                        text.find('\r') == std::string::npos &&
@@ -173,6 +177,7 @@ bool IsPosOnScreen(size_t position) {
 
 void ScrollToPos(size_t position, bool withContext) {
   if (!CurrentEditor) return;
+  if (EditorTextHeld()) PutHeldEditorText();
   TMyRich& e = *CurrentEditor;
   if (AppPhase == PhaseStarting) {
     e.Select(position, 0);

@@ -533,5 +533,50 @@ TEST_F(OpenTest, LoginPagesShowTheLoginItem) {
   EXPECT_EQ(LoginPage, site + "members/Login.php");
 }
 
+// A page laid out as it opens reaches its editor once: as laid out when the layout
+// changes it, as loaded when the layout stops before writing anything; the working
+// copy is what the editor holds, and the caret is where the layout leaves it.
+TEST_F(OpenTest, APageLaidOutAsItOpensReachesItsEditorOnce) {
+  const std::string head = "<html><head><title>One</title></head><body><h1>One</h1>";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool laidOut;             // the editor holds the layout, not the bytes
+    const char* caretBefore;  // the caret's place, "" at the start
+    const char* message;      // the first words of what the open shows, "" for nothing
+  } cases[] = {
+      {"condensed.htm", head + "<p>Two - three...</p></body></html>\n", true, "", ""},
+      // The tag checker stops on the "&" after the layout went in.
+      {"reference.htm", head + "<p>x &nbsp y</p></body></html>\n", true, "&nbsp",
+       "Missing semicolon"},
+      // The walk stops before writing: the page stays as it was loaded.
+      {"script.htm", head + "<script>if (a < b) {</body></html>\n", false, "",
+       "Unexpected end of text."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dialogs().Clear();
+    if (std::string(c.message) == "Missing semicolon") Dialogs().Answer(mrCancel);
+    const std::string path = Write(c.name, c.bytes);
+    OpenThis(path);
+    ASSERT_EQ(CurrentFileName, path);
+    test::MemoryRich& editor = window.Editor(window.ActiveTab());
+    EXPECT_EQ(editor.textsSet, 1u);
+    std::string text = editor.GetText();
+    std::erase(text, '\r');
+    EXPECT_EQ(text, CurrentText);
+    EXPECT_EQ(text == c.bytes, !c.laidOut) << text;
+    EXPECT_EQ(editor.SelStart(), *c.caretBefore ? text.find(c.caretBefore) : 0u);
+    EXPECT_FALSE(editor.Modified());
+    const std::vector<std::string> shown = Texts();
+    if (*c.message) {
+      ASSERT_FALSE(shown.empty());
+      EXPECT_TRUE(shown.front().starts_with(c.message)) << shown.front();
+    } else {
+      EXPECT_TRUE(shown.empty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorrel

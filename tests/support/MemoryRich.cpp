@@ -54,6 +54,7 @@ std::string MemoryRich::GetText() const {
 }
 
 void MemoryRich::SetText(const std::string& text) {
+  ++textsSet;
   size_t oldLength = text_.size();
   text_ = ToLineFeeds(text);
   MoveColourRuns(0, oldLength, text_.size());

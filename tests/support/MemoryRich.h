@@ -14,6 +14,9 @@ class MemoryRich : public TMyRich {
  public:
   explicit MemoryRich(size_t visibleLines = 20) : visibleLines_(visibleLines) {}
 
+  // How many whole texts SetText has received: an open puts a long text in once.
+  size_t textsSet = 0;
+
   std::string GetText() const override;
   int CharColour(size_t pos) const override;
   void SetText(const std::string& text) override;

@@ -121,5 +121,30 @@ TEST_F(OpenTextTest, ALineAsLongAsTheLimitIsShownUnwrapped) {
   EXPECT_FALSE(line.next().blockFormat().nonBreakableLines());
 }
 
+// A page laid out as it opens: the control shows the layout, or the page as loaded
+// when the layout stops before writing it, and reads out the working copy either way.
+TEST_F(OpenTextTest, APageLaidOutAsItOpensShowsWhatItsWorkingCopyHolds) {
+  const std::string head = "<html><head><title>One</title></head><body><h1>One</h1>";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool laidOut;
+  } cases[] = {
+      {"condensed.htm", head + "<p>Two</p></body></html>\n", true},
+      {"script.htm", head + "<script>if (a < b) {</body></html>\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dialogs().Clear();
+    OpenThis(Write(c.name, c.bytes));
+    ASSERT_NE(CurrentEditor, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentText, ReadBack());
+    EXPECT_EQ(CurrentText == c.bytes, !c.laidOut) << CurrentText;
+    EXPECT_EQ(CurrentText.find("\n<head>") != std::string::npos, c.laidOut);
+    EXPECT_FALSE(CurrentEditor->Modified());
+  }
+}
+
 }  // namespace
 }  // namespace quorrel

@@ -2,7 +2,9 @@
 // then what only a real control can show.
 #include <QApplication>
 #include <QSyntaxHighlighter>
+#include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTextLayout>
 
 #include "shell/Documents.h"
 #include "shell/ShellState.h"
@@ -184,6 +186,29 @@ TEST(RichEdit, ScrollingToAPositionLaysOutOnlyUpToTheView) {
   EXPECT_EQ(rich.SelStart(), rich.LineIndex(200));
   EXPECT_EQ(rich.FirstVisibleLine(), 185u);  // the line with context above it
   EXPECT_EQ(rich.document()->lastBlock().layout()->lineCount(), 0);
+}
+
+// Every tab change sets the zoom: the same zoom again keeps the text laid out, as
+// far as it was; another zoom lays it out anew in the new size.
+TEST(RichEdit, TheSameZoomAgainKeepsTheLayout) {
+  TRichEdit rich;
+  rich.resize(600, 400);
+  rich.show();
+  QApplication::processEvents();
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  rich.SetText(text);
+  rich.Select(rich.LineIndex(4000), 0);
+  rich.ScrollCaret();
+  const QTextBlock block = rich.document()->findBlockByNumber(4000);
+  ASSERT_GT(block.layout()->lineCount(), 0);
+  const qreal size = rich.document()->defaultFont().pointSizeF();
+  rich.SetZoom(rich.Zoom());
+  EXPECT_GT(block.layout()->lineCount(), 0) << "laid out anew for nothing";
+  rich.SetZoom(200);
+  EXPECT_DOUBLE_EQ(rich.document()->defaultFont().pointSizeF(), 2 * size);
+  rich.SetZoom(100);
+  EXPECT_DOUBLE_EQ(rich.document()->defaultFont().pointSizeF(), size);
 }
 
 }  // namespace

@@ -532,7 +532,10 @@ void TRichEdit::SetLayoutWidth(int pixels) {
 }
 
 void TRichEdit::SetZoom(int percent) {
-  zoom_ = percent > 0 ? percent : 100;
+  percent = percent > 0 ? percent : 100;
+  // The same zoom again (every tab change sets it) would lay the whole text out anew.
+  if (percent == zoom_) return;
+  zoom_ = percent;
   ApplyFont();
 }
 
