@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QStandardPaths>
+#include <cstdlib>
 #include <filesystem>
 
 #include "commands/CompositionRoot.h"
@@ -17,6 +19,13 @@ namespace quorrel::test {
 namespace {
 
 std::string home;
+pid_t homeOwner = 0;  // the process that made the home: a forked child leaves it alone
+
+void RemoveHome() {
+  if (home.empty() || getpid() != homeOwner) return;
+  std::error_code error;
+  std::filesystem::remove_all(home, error);
+}
 
 void MakeDir(const std::string& path) {
   std::filesystem::create_directories(path);
@@ -41,6 +50,9 @@ void PrepareTestEnvironment() {
   const char* dir = mkdtemp(pattern);
   if (!dir) abort();
   home = std::string(dir) + "/";
+  // A run leaves no home behind: thousands of test processes run on one machine.
+  if (homeOwner == 0) std::atexit(RemoveHome);
+  homeOwner = getpid();
   MakeDir(home + ".config");
   MakeDir(home + ".local/share");
   MakeDir(home + ".cache");
