@@ -255,9 +255,13 @@ TEST_F(UpdateMenuTest, TheMenuOfNodeJsApiPages) {
   for (const auto& entry : fs::directory_iterator(from)) {
     if (entry.path().extension() != ".html") continue;
     const std::string name = entry.path().filename().string();
-    WriteFile(api + name, ReplaceAll(ReadFile(entry.path().string()),
-                                     "<div role=\"navigation\" id=\"column2\" class=\"interior\">",
-                                     "<div id=\"menu\">", true));
+    // The menu's division, as newer pages write it and as Debian's copy does.
+    std::string text = ReadFile(entry.path().string());
+    for (const char* column : {"<div role=\"navigation\" id=\"column2\" class=\"interior\">",
+                               "<div id=\"column2\" class=\"interior\">"}) {
+      text = ReplaceAll(text, column, "<div id=\"menu\">", true);
+    }
+    WriteFile(api + name, text);
     pages.push_back(name);
   }
   WriteFile(api + "assets/style.css",
@@ -281,10 +285,13 @@ TEST_F(UpdateMenuTest, TheMenuOfNodeJsApiPages) {
     const size_t marker = menu.find("ThisMenu");
     if (marker != std::string::npos) {
       EXPECT_EQ(menu.find("ThisMenu", marker + 1), std::string::npos) << name;
-      // Joined to the link's own class; the index page's link is the site's "/".
+      // Joined to the link's own class; the index page's link, which has none, is
+      // the site's "/" in newer pages and "index.html" in Debian's.
       EXPECT_TRUE(
           menu.find("<a href=\"" + name + "\" class=\"ThisMenu nav-") != std::string::npos ||
-          (name == "index.html" && menu.find("<a href=\"/\" Class=ThisMenu ") != std::string::npos))
+          (name == "index.html" &&
+           (menu.find("<a href=\"/\" Class=ThisMenu ") != std::string::npos ||
+            menu.find("<a href=\"index.html\" Class=ThisMenu ") != std::string::npos)))
           << name;
     }
     updated += fs::exists(api + name + ".Bak") ? 1 : 0;

@@ -23,7 +23,7 @@ TEST(OptimiserScriptTest, PicturesShrinkOrStayAndKeepTheirTypeOtherFilesAreLeftA
   } cases[] = {
       {"/usr/share/doc/libvorbis-dev/html/eightphase.png", "A.PNG", "\x89PNG"},
       {"/usr/share/doc/libxslt1-dev/html/Libxslt-Logo-180x168.gif", "logo.gif", "GIF8"},
-      {"/usr/share/doc/nodejs/full-white-stripe.jpg", "stripe.Jpeg", "\xFF\xD8\xFF"},
+      {"/usr/share/doc/libsndfile1-dev/markdown/libsndfile.jpg", "photo.Jpeg", "\xFF\xD8\xFF"},
       {"/usr/share/doc/libvorbis-dev/html/index.html", "page.htm", "<"},
   };
   const std::string folder = test::TestHome() + "optimise/";
