@@ -1,6 +1,7 @@
-// Syntax colouring on the editor control: a full recolour of a 100,000-character
-// HTML page, a 1 MB page coloured to its last line, and a character typed into the
-// 1 MB page with the lighter recolour that follows it. The peer is Qt's own
+// Syntax colouring on the editor control of HTML pages (the plain-text one): a
+// full recolour of a 100,000-character HTML page, a 1 MB page coloured to its
+// last line, and a character typed into the 1 MB page with the lighter recolour
+// that follows it. The peer is Qt's own
 // QSyntaxHighlighter applying the same runs; for the 1 MB page, on a
 // QPlainTextEdit (which lays out only what it shows).
 //
@@ -23,6 +24,7 @@
 #include "platform/CodePage.h"
 #include "shell/ClassifyDocument.h"
 #include "shell/ShellState.h"
+#include "ui/platform/PlainEdit.h"
 #include "ui/platform/RichEdit.h"
 #include "validate/ColourHtml.h"
 #include "validate/ColourScheme.h"
@@ -116,7 +118,7 @@ void Report(const char* what, double ms) {
   std::printf("  %-58s %8.2f ms\n", what, ms);
 }
 
-void OpenPage(TRichEdit& editor, const std::string& text) {
+void OpenPage(TTextControl& editor, const std::string& text) {
   CurrentFileName = "/site/page.htm";
   editor.SetText(text);
   CurrentEditor = &editor;
@@ -139,7 +141,7 @@ int main(int argc, char** argv) {
   const std::string page = Saved(raw);
   const std::string big = Saved(MakePage(given, 1000000));
 
-  TRichEdit editor;
+  TPlainEdit editor;
   editor.resize(900, 700);
   editor.show();
   QApplication::processEvents();

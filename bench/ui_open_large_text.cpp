@@ -2,10 +2,12 @@
 // word list (with the licences' web addresses, each coloured on its own) at 5 and
 // 20 MB, and a 5 MB HTML page of git's manual pages:
 //   read  reading the file alone;
-//   bare  a bare QTextEdit (the kind of widget our editor control is, in the same
+//   bare  a bare QTextEdit (the widget of our rich editor control, in the same
 //         font) in a bare main window opening the same file: reading it, Qt's
 //         Latin-1 conversion and Qt's setPlainText, up to the first paint, then a
 //         keystroke and its paint; "set" is its setPlainText and paint alone;
+//   plain the same with a bare QPlainTextEdit (the widget of our plain-text
+//         editor control, which holds these files);
 //   ours  our open into a tab of the real main window: the tab, its editor, the
 //         text, the tab change, the colours and the validator's ending, up to the
 //         first paint, then the same keystroke and its paint.
@@ -23,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +40,7 @@
 #include "shell/MainWindow.h"
 #include "shell/ShellState.h"
 #include "shell/TextFiles.h"
+#include "ui/platform/TabEditor.h"
 #include "ui/shell/WebForm.h"
 #include "BenchUser.h"
 #include "RealMaterial.h"
@@ -74,9 +78,10 @@ double MeasureRead(const std::string& path) {
 }
 
 // The whole open; set receives the time of setPlainText and the paint alone.
+template <typename Widget>
 double MeasureBare(QApplication& app, const std::string& path, double& set) {
   QMainWindow window;
-  auto* edit = new QTextEdit(&window);
+  auto* edit = new Widget(&window);
   QFont font(QStringLiteral("Monospace"));
   font.setStyleHint(QFont::TypeWriter);
   font.setPointSize(10);
@@ -110,8 +115,9 @@ double MeasureOurs(QApplication& app, const std::string& path) {
   timer.start();
   OpenThis(path);       // the tab, its editor, the text, the tab change
   app.processEvents();  // and the first paint of the view
-  auto* editor = dynamic_cast<QWidget*>(CurrentEditor);
-  if (!editor) return -1;
+  TTextControl* control = TextControlOf(CurrentEditor);
+  if (!control) return -1;
+  QWidget* editor = control->Area();
   TypeKey(app, editor);
   const double ms = timer.nsecsElapsed() / 1e6;
   if (CurrentText.size() < std::filesystem::file_size(path) / 2) {
@@ -129,7 +135,8 @@ int RunChild(int argc, char** argv) {
   QApplication app(argc, argv);
   double ms = -1, set = 0;
   if (kind == "read") ms = MeasureRead(path);
-  if (kind == "bare") ms = MeasureBare(app, path, set);
+  if (kind == "bare") ms = MeasureBare<QTextEdit>(app, path, set);
+  if (kind == "plain") ms = MeasureBare<QPlainTextEdit>(app, path, set);
   if (kind == "ours") ms = MeasureOurs(app, path);
   std::printf("%.3f %.3f\n", ms, set);
   std::fflush(stdout);
@@ -209,9 +216,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = bench::MakeBenchHome("open");
 
   std::printf("best of %d rounds; peak memory: median, whole process\n", rounds);
-  std::printf("%8s %9s %9s %9s %9s  %9s %9s %9s  %10s %10s %12s\n", "  size", "read ms", "set ms",
-              "bare ms", "ours ms", "read MB", "bare MB", "ours MB", "ours/bare", "ours/set",
-              "ours-bare MB");
+  std::printf("%8s %9s %9s %9s %9s %9s  %9s %9s %9s %9s  %10s %10s %11s %12s\n", "  size",
+              "read ms", "set ms", "bare ms", "plain ms", "ours ms", "read MB", "bare MB",
+              "plain MB", "ours MB", "ours/bare", "ours/set", "ours/plain", "ours-bare MB");
   std::fflush(stdout);
   struct TCase {
     const char* name;
@@ -227,16 +234,21 @@ int main(int argc, char** argv) {
     const size_t bytes = mb * 1000 * 1000;
     std::ofstream(path, std::ios::binary)
         << (c.html ? bench::GitDocPage(bytes) : bench::LicenceText(bytes));
-    std::vector<TRun> reads, bares, ours;
+    std::vector<TRun> reads, bares, plains, ours;
     for (int round = 0; round < rounds; ++round) {
       reads.push_back(RunOne("read", path));
       bares.push_back(RunOne("bare", path));
+      plains.push_back(RunOne("plain", path));
       ours.push_back(RunOne("ours", path));
     }
-    const TSummary r = Summarise(reads), b = Summarise(bares), o = Summarise(ours);
-    std::printf("%s %2zu MB %9.1f %9.1f %9.1f %9.1f  %9.1f %9.1f %9.1f  %10.2f %10.2f %12.1f\n", c.name, mb,
-                r.bestMs, b.bestSetMs, b.bestMs, o.bestMs, r.peakMb, b.peakMb, o.peakMb,
-                o.bestMs / b.bestMs, o.bestMs / b.bestSetMs, o.peakMb - b.peakMb);
+    const TSummary r = Summarise(reads), b = Summarise(bares), p = Summarise(plains),
+                   o = Summarise(ours);
+    std::printf(
+        "%s %2zu MB %9.1f %9.1f %9.1f %9.1f %9.1f  %9.1f %9.1f %9.1f %9.1f  %10.2f %10.2f %11.2f "
+        "%12.1f\n",
+        c.name, mb, r.bestMs, b.bestSetMs, b.bestMs, p.bestMs, o.bestMs, r.peakMb, b.peakMb,
+        p.peakMb, o.peakMb, o.bestMs / b.bestMs, o.bestMs / b.bestSetMs, o.bestMs / p.bestMs,
+        o.peakMb - b.peakMb);
     std::fflush(stdout);
   }
   std::filesystem::remove_all(folder);

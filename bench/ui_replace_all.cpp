@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
-#include <QTextEdit>
+#include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +27,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MyRich.h"
 #include "shell/ShellState.h"
+#include "ui/platform/TabEditor.h"
 #include "ui/shell/WebForm.h"
 
 using namespace quorrel;
@@ -92,8 +93,8 @@ int main(int argc, char** argv) {
       app.processEvents();
     }
     // The user has read for a while: Qt has laid the whole text out.
-    if (auto* edit = dynamic_cast<QTextEdit*>(CurrentEditor)) {
-      edit->document()->documentLayout()->documentSize();
+    if (TTextControl* control = TextControlOf(CurrentEditor)) {
+      control->Document()->documentLayout()->documentSize();
     }
     app.processEvents();
     CurrentEditor->Select(CurrentEditor->LineIndex(1000), 0);  // the user is reading there

@@ -193,7 +193,7 @@ class TMyRich {
   // are sorted and do not overlap; an edit moves the runs after it, a run grows
   // with text typed at its end, and text that an edit removes loses its run.
   virtual void SetColourRuns(std::vector<TColourRun> runs) { colourRuns_ = std::move(runs); }
-  const std::vector<TColourRun>& ColourRuns() const { return colourRuns_; }
+  virtual const std::vector<TColourRun>& ColourRuns() const { return colourRuns_; }
   // The editor's background and the colour of text without a run.
   virtual void SetEditorColour(int colour) { editorColour_ = colour; }
   int EditorColour() const { return editorColour_; }

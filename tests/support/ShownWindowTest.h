@@ -20,6 +20,7 @@
 #include "shell/ShellState.h"
 #include "support/SiteFolder.h"
 #include "ui/platform/QtDesktop.h"
+#include "ui/platform/TabEditor.h"
 #include "ui/shell/WebForm.h"
 
 namespace quorrel::test {
@@ -55,7 +56,15 @@ class ShownWindowTest : public ::testing::Test {
     // selection with it: the tests select once it is over.
     if (Blinking()) StopBlink(false);
   }
-  QWidget* Editor() const { return form->PC()->currentWidget(); }
+  // The widget that shows the current document, and its control.
+  QWidget* Editor() const {
+    auto* tab = dynamic_cast<TTabEditor*>(form->PC()->currentWidget());
+    return tab ? tab->ControlWidget() : form->PC()->currentWidget();
+  }
+  TTextControl* Control() const {
+    auto* tab = dynamic_cast<TTabEditor*>(form->PC()->currentWidget());
+    return tab ? &tab->Control() : nullptr;
+  }
   // A menu item chosen as the user chooses it: it must be there and enabled.
   void Trigger(const char* name) {
     QAction* action = form->Action(name);

@@ -9,6 +9,7 @@
 
 #include "music/AbcOptions.h"
 #include "shell/Documents.h"
+#include "shell/IdleClock.h"
 #include "shell/MyRich.h"
 #include "shell/ShellState.h"
 #include "support/ScriptedDialogs.h"
@@ -36,6 +37,13 @@ TEST_F(AbcEditEndToEndTest, NewAbcDocumentHoldsTheDefaultTune) {
 
 TEST_F(AbcEditEndToEndTest, TypingBrokenRhythmOffersTheRatioLine) {
   OpenFile("tunes.abc", "");
+  // No idle pass between the steps: its full recolour would trim the blank after
+  // "|:" that the test types behind, however slowly the machine runs.
+  const int64_t frozen = IdleNow();
+  SetIdleClockForTests([frozen] { return frozen; });
+  struct TRealClockAfter {
+    ~TRealClockAfter() { SetIdleClockForTests(nullptr); }
+  } realClockAfter;
   SetAbcOption("CheckChords", true);
   Trigger("NewTune");
   ASSERT_EQ(CurrentText, DefaultTuneText);

@@ -10,7 +10,7 @@
 #include "shell/MenuModel.h"
 #include "shell/ShellState.h"
 #include "support/ShownWindowTest.h"
-#include "ui/platform/RichEdit.h"
+#include "ui/platform/TabEditor.h"
 #include "ui/shell/WebForm.h"
 
 namespace quorrel {
@@ -22,8 +22,8 @@ class ColourCssOptionTest : public test::ShownWindowTest {
 
   // The colour laid over the character at a place of the first line; "" for none.
   std::string ColourAt(int column) {
-    auto* rich = dynamic_cast<TRichEdit*>(Editor());
-    const QTextBlock block = rich->document()->firstBlock();
+    TTextControl* rich = Control();
+    const QTextBlock block = rich->Document()->firstBlock();
     std::string colour;
     for (const QTextLayout::FormatRange& r : block.layout()->formats()) {
       if (r.start <= column && column < r.start + r.length &&

@@ -12,7 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextEdit>
+#include <QTextDocument>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
@@ -42,6 +42,7 @@
 #include "support/SiteFolder.h"
 #include "support/TestEnvironment.h"
 #include "ui/platform/Colours.h"
+#include "ui/platform/TabEditor.h"
 #include "ui/shell/FindForm.h"
 #include "ui/shell/RepForm.h"
 #include "ui/shell/WebForm.h"
@@ -353,7 +354,7 @@ TEST_F(FindFormTest, ReplaceWithPromptFromCtrlRToTheFileSaved) {
     Type(prompt, answers[next++]);
   });
   keys.start();
-  QWidget* editor = form->PC()->currentWidget();
+  QWidget* editor = TextControlOf(CurrentEditor)->Area();
   editor->setFocus();
   Type(editor, Qt::Key_R, Qt::ControlModifier);
   ASSERT_TRUE(QTest::qWaitFor([&] { return next == answers.size() && !find->isVisible(); }, 5000));
@@ -379,11 +380,11 @@ TEST_F(FindFormTest, ReplaceWithPromptFromCtrlRToTheFileSaved) {
   EXPECT_EQ(CurrentEditor->SelStart(), lastEnd - lineEnds);
 
   // One undo takes back the whole command.
-  auto* rich = dynamic_cast<QTextEdit*>(editor);
+  TTextControl* rich = TextControlOf(CurrentEditor);
   ASSERT_NE(rich, nullptr);
-  rich->undo();
+  rich->Document()->undo();
   EXPECT_EQ(CurrentEditor->GetText(), before);
-  rich->redo();
+  rich->Document()->redo();
   EXPECT_EQ(CurrentEditor->GetText(), expected);
 
   // Saved, the file holds the replacements.
@@ -440,9 +441,9 @@ TEST_F(FindFormTest, ReplaceAllOfALongTextFromTheMenuKeepsTheViewAndUndoesInOneS
   size_t lineEnds = 0;
   for (size_t i = 0; i < lastEnd; ++i) lineEnds += expected[i] == '\n';
   EXPECT_EQ(CurrentEditor->SelStart(), lastEnd - lineEnds);
-  auto* rich = dynamic_cast<QTextEdit*>(form->PC()->currentWidget());
+  TTextControl* rich = TextControlOf(CurrentEditor);
   ASSERT_NE(rich, nullptr);
-  rich->undo();
+  rich->Document()->undo();
   EXPECT_EQ(CurrentEditor->GetText(), before);
 }
 
@@ -452,16 +453,21 @@ TEST_F(FindFormTest, WordsTypedInTheCorrectionColourAreFoundInTurn) {
                "\\viewkind4\\uc1\\pard\\f0\\fs24 first line\r\n\\par second line\r\n\\par }\r\n");
   ASSERT_TRUE(IsRtf);
   form->show();
-  QWidget* editor = form->PC()->currentWidget();
+  QWidget* editor = TextControlOf(CurrentEditor)->Area();
   editor->setFocus();
   // Typing in the correction colour, as "Correcting" has the editor type.
-  auto* rich = dynamic_cast<QTextEdit*>(editor);
+  TTextControl* rich = TextControlOf(CurrentEditor);
   ASSERT_NE(rich, nullptr);
+  auto typingColour = [&](const QColor& colour) {
+    QTextCharFormat typing = rich->TypingFormat();
+    typing.setForeground(colour);
+    rich->SetTypingFormat(typing);
+  };
   auto typeCorrected = [&](size_t at, const char* word) {
     CurrentEditor->Select(at, 0);
-    rich->setTextColor(ColourFromBgr(0x0100FF));
+    typingColour(ColourFromBgr(0x0100FF));
     CurrentEditor->SetSelText(word);
-    rich->setTextColor(Qt::black);
+    typingColour(Qt::black);
   };
   // "xy" typed after "first", "zz" after "second".
   typeCorrected(5, "xy");
@@ -501,7 +507,7 @@ TEST_F(FindFormTest, NextFindsTheFollowingMatchAfterTheBlinkOrAKeyDuringIt) {
   }
   ASSERT_EQ(matches.size(), 4u);
 
-  QWidget* editor = form->PC()->currentWidget();
+  QWidget* editor = TextControlOf(CurrentEditor)->Area();
   editor->setFocus();
   WhileFindShows([](TFindForm& f) {
     f.FText->setEditText("license");
@@ -554,7 +560,7 @@ TEST_F(FindFormTest, TheKeysGoBackToTheEditorAfterEachAnswerOfThePrompt) {
   form->show();
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitFor([&] { return form->isActiveWindow(); }, 2000));
-  QWidget* editor = form->PC()->currentWidget();
+  QWidget* editor = TextControlOf(CurrentEditor)->Area();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.result + std::string(" after key ") + std::to_string(c.answer));
     CurrentEditor->SetText("a cat.");

@@ -33,7 +33,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
-#include "ui/platform/RichEdit.h"
+#include "ui/platform/TabEditor.h"
 #include "ui/shell/Marker.h"
 #include "ui/shell/WebForm.h"
 
@@ -65,16 +65,16 @@ class IdleKeysTest : public ::testing::Test {
   }
 
   // A document in a tab, its editor focused with the caret at a position.
-  TRichEdit* Open(const std::string& name, const std::string& text, size_t caret) {
+  TTextControl* Open(const std::string& name, const std::string& text, size_t caret) {
     std::ofstream(site + name, std::ios::binary) << text;
     OpenThis(site + name);
     PCChange();
-    auto* rich = dynamic_cast<TRichEdit*>(form->PC()->currentWidget());
-    rich->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rich->hasFocus(); }, 2000));
+    TTextControl* rich = &dynamic_cast<TTabEditor*>(form->PC()->currentWidget())->Control();
+    rich->Area()->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rich->Area()->hasFocus(); }, 2000));
     // The user clicks into the text (which ends the caret's blink) and the caret
     // goes where the test wants it.
-    test::ClickIntoText(rich);
+    test::ClickIntoText(rich->Area());
     rich->Select(caret, 0);
     return rich;
   }
@@ -103,14 +103,14 @@ class IdleKeysTest : public ::testing::Test {
 };
 
 TEST_F(IdleKeysTest, TabUnderAnEmptyLineGoesToColumnSix) {
-  TRichEdit* rich = Open("a.txt", "\r\nab\r\n", 2);
+  TTextControl* rich = Open("a.txt", "\r\nab\r\n", 2);
   Type(Qt::Key_Tab, "\t");
   EXPECT_EQ(rich->GetText(), "\r\na    b\r\n");
   EXPECT_EQ(rich->SelStart(), 6u);
 }
 
 TEST_F(IdleKeysTest, EnterKeepsTheLinesIndent) {
-  TRichEdit* rich = Open("a.txt", "    one\r\ntwo\r\n", 7);
+  TTextControl* rich = Open("a.txt", "    one\r\ntwo\r\n", 7);
   Type(Qt::Key_Return, "\r");
   EXPECT_EQ(rich->GetText(), "    one\r\n    \r\ntwo\r\n");
   EXPECT_EQ(rich->SelStart(), 12u);
@@ -118,14 +118,14 @@ TEST_F(IdleKeysTest, EnterKeepsTheLinesIndent) {
 
 TEST_F(IdleKeysTest, TypedBlanksAlternateWithNonBreakingBlanksEachKeyOnce) {
   const std::string head = "<HTML>\n<Head>\n</Head>\n<Body>\n";
-  TRichEdit* rich = Open("p.htm", head + "Hello\n</Body>\n</HTML>\n", head.size() + 5);
+  TTextControl* rich = Open("p.htm", head + "Hello\n</Body>\n</HTML>\n", head.size() + 5);
   for (int i = 0; i < 5; ++i) Type(Qt::Key_Space, " ");
   EXPECT_NE(rich->GetText().find("\nHello&nbsp; &nbsp; &nbsp;\r\n</Body>"), std::string::npos)
       << rich->GetText();
 }
 
 TEST_F(IdleKeysTest, EnterAfterAListTagStartsAListItem) {
-  TRichEdit* rich = Open("l.htm", "<UL>\n</UL>\n", 4);
+  TTextControl* rich = Open("l.htm", "<UL>\n</UL>\n", 4);
   Type(Qt::Key_Return, "\r");
   EXPECT_EQ(rich->GetText(), "<UL>\r\n<LI></LI>\r\n</UL>\r\n");
   EXPECT_EQ(rich->SelStart(), 9u) << "between the two tags";
@@ -150,14 +150,14 @@ TEST_F(IdleKeysTest, EscapeClosesThePlayerBarFirstThenGoesOnToTheMenu) {
 }
 
 TEST_F(IdleKeysTest, WhileCorrectingTypingInAnRtfDocumentTakesTheCorrectionColour) {
-  TRichEdit* rich = Open("c.rtf",
+  TTextControl* rich = Open("c.rtf",
                          "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang2057{\\fonttbl{\\f0\\fnil"
                          "\\fcharset0 Arial;}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs24 Hello\\par\r\n}",
                          5);
   ASSERT_FALSE(rich->PlainText());
   auto colourAfterTyping = [&](int key, const QString& text) {
     Type(key, text);
-    QTextCursor cursor(rich->document());
+    QTextCursor cursor(rich->Document());
     cursor.setPosition(static_cast<int>(rich->SelStart()));
     return cursor.charFormat().foreground().color();
   };
@@ -174,11 +174,11 @@ TEST_F(IdleKeysTest, WhileCorrectingTypingInAnRtfDocumentTakesTheCorrectionColou
 }
 
 TEST_F(IdleKeysTest, InsertSwitchesToOverwriteAndTheIndicatorShows) {
-  TRichEdit* rich = Open("a.txt", "abc\r\n", 0);
+  TTextControl* rich = Open("a.txt", "abc\r\n", 0);
   NextPass();
   EXPECT_TRUE(form->OvrPanel()->isHidden());
   Type(Qt::Key_Insert);
-  EXPECT_TRUE(rich->overwriteMode());
+  EXPECT_TRUE(rich->Overwrite());
   EXPECT_EQ(MessageBar(), "  INSERT MODE OFF");
   NextPass();
   EXPECT_FALSE(form->OvrPanel()->isHidden());
@@ -284,7 +284,7 @@ TEST_F(IdleKeysTest, TheSectionPanelFollowsTheDocumentOpenedIntoTheTab) {
   std::ofstream(notes, std::ios::binary) << "Some notes\r\nof no sections\r\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
-    TRichEdit* rich = Open(c.first, c.text, 0);
+    TTextControl* rich = Open(c.first, c.text, 0);
     rich->Select(rich->TextLength() - 2, 0);
     NextPass();
     const QString before = form->StatusPanel(SectionPanel)->text();
@@ -295,8 +295,8 @@ TEST_F(IdleKeysTest, TheSectionPanelFollowsTheDocumentOpenedIntoTheTab) {
     MainMenu().Click("Open");
     ASSERT_EQ(CurrentFileName, notes);
     ASSERT_EQ(form->PC()->count(), 1);
-    rich = dynamic_cast<TRichEdit*>(form->PC()->currentWidget());
-    rich->setFocus();
+    rich = &dynamic_cast<TTabEditor*>(form->PC()->currentWidget())->Control();
+    rich->Area()->setFocus();
     rich->Select(rich->TextLength(), 0);
     NextPass();
     EXPECT_EQ(form->StatusPanel(SectionPanel)->text(), "Section: [None]");

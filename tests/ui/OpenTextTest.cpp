@@ -5,7 +5,8 @@
 
 #include <QApplication>
 #include <QTextBlock>
-#include <QTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <filesystem>
 #include <fstream>
 
@@ -17,6 +18,8 @@
 #include "shell/ShellState.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "ui/platform/PlainEdit.h"
+#include "ui/platform/TabEditor.h"
 #include "ui/shell/WebForm.h"
 
 namespace quorrel {
@@ -102,23 +105,32 @@ TEST_F(OpenTextTest, TheWorkingCopyIsTheTextTheControlReadsOut) {
   EXPECT_TRUE(Dialogs().Calls().empty());
 }
 
-TEST_F(OpenTextTest, ALineAsLongAsTheLimitIsShownUnwrapped) {
-  // One line exactly as long as the limit of wrapped lines, amid short ones.
-  std::string bytes;
-  while (bytes.size() < 300'000) bytes += "A line of a text, with some words in it.\r\n";
-  const size_t longAt = bytes.find("\r\n", bytes.size() / 2) + 2;
-  bytes.insert(longAt, std::string(10000, 'x') + "\r\n");
-  OpenThis(Write("large.txt", bytes));
-  ASSERT_NE(CurrentEditor, nullptr);
-  EXPECT_EQ(CurrentText, bytes);
-  EXPECT_EQ(CurrentText, ReadBack());
-  auto* edit = dynamic_cast<QTextEdit*>(CurrentEditor);
-  ASSERT_NE(edit, nullptr);
-  const QTextBlock line =
-      edit->document()->findBlock(static_cast<int>(CurrentEditor->OffsetToPos(longAt)));
-  EXPECT_EQ(line.length(), 10001);
-  EXPECT_TRUE(line.blockFormat().nonBreakableLines());
-  EXPECT_FALSE(line.next().blockFormat().nonBreakableLines());
+TEST_F(OpenTextTest, ALineAsLongAsTheLimitMakesTheTextWrapAnywhere) {
+  // Wrapping such a line at word boundaries would cost time that grows with the
+  // square of its length; anywhere, it grows in step with it.
+  struct Case {
+    size_t length;
+    QTextOption::WrapMode wrap;
+  } cases[] = {{10000, QTextOption::WrapAnywhere},
+               {9999, QTextOption::WrapAtWordBoundaryOrAnywhere}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    // One line of the length amid short ones.
+    std::string bytes;
+    while (bytes.size() < 300'000) bytes += "A line of a text, with some words in it.\r\n";
+    const size_t longAt = bytes.find("\r\n", bytes.size() / 2) + 2;
+    bytes.insert(longAt, std::string(c.length, 'x') + "\r\n");
+    OpenThis(Write("large" + std::to_string(c.length) + ".txt", bytes));
+    ASSERT_NE(CurrentEditor, nullptr);
+    EXPECT_EQ(CurrentText, bytes);
+    EXPECT_EQ(CurrentText, ReadBack());
+    auto* plain = dynamic_cast<TPlainEdit*>(TextControlOf(CurrentEditor));
+    ASSERT_NE(plain, nullptr) << "a text sits on the plain-text widget";
+    const QTextBlock line =
+        plain->document()->findBlock(static_cast<int>(CurrentEditor->OffsetToPos(longAt)));
+    EXPECT_EQ(line.length(), static_cast<int>(c.length) + 1);
+    EXPECT_EQ(plain->wordWrapMode(), c.wrap);
+  }
 }
 
 // A page laid out as it opens: the control shows the layout, or the page as loaded

@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QTextEdit>
 
 #include "commands/ColourCommands.h"
 #include "platform/RtfModel.h"
@@ -47,15 +46,15 @@ class OptionsWindowTest : public test::ShownWindowTest {
 
 TEST_F(OptionsWindowTest, ZoomItemCaptionsTheMenuAndZoomsTheEditor) {
   OpenFile("page.htm", "<p>Some words</p>\n");
-  auto* edit = qobject_cast<QTextEdit*>(Editor());
+  TTextControl* edit = Control();
   ASSERT_NE(edit, nullptr);
-  const qreal before = edit->font().pointSizeF();
+  const qreal before = edit->Area()->font().pointSizeF();
   Trigger("Z120");
   EXPECT_EQ(form->Action("Zoom")->text().toStdString(), "Zoom:   120%");
   EXPECT_TRUE(form->Action("Z120")->isChecked());
   EXPECT_FALSE(form->Action("Z100")->isChecked());
   EXPECT_EQ(CurrentEditor->Zoom(), 120);
-  EXPECT_NEAR(edit->font().pointSizeF(), before * 1.2, 0.6);
+  EXPECT_NEAR(edit->Area()->font().pointSizeF(), before * 1.2, 0.6);
 }
 
 TEST_F(OptionsWindowTest, NightRecoloursTheOpenPage) {

@@ -7,7 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QTextBlock>
-#include <QTextEdit>
+#include <QTextDocument>
 #include <filesystem>
 #include <fstream>
 
@@ -45,7 +45,7 @@ void Dated(const std::string& path, int seconds) {
 class PhpAspToolsTest : public test::ShownWindowTest {
  protected:
   PhpAspToolsTest() : ShownWindowTest("php-asp/") {}
-  QTextEdit* Shown() const { return qobject_cast<QTextEdit*>(Editor()); }
+  TTextControl* Shown() const { return Control(); }
 };
 
 TEST_F(PhpAspToolsTest, TheNewestLogOfTheNewestSubFolderElseOfTheFolder) {
@@ -161,7 +161,7 @@ TEST_F(PhpAspToolsTest, ShowCurliesMarksEveryBraceOfRealJqueryQuickly) {
   EXPECT_FALSE(CurrentEditor->Modified());
   EXPECT_EQ(CurrentEditor->GetText(), text);
   long marked = 0, wrong = 0;
-  for (QTextBlock block = Shown()->document()->begin(); block.isValid(); block = block.next()) {
+  for (QTextBlock block = Shown()->Document()->begin(); block.isValid(); block = block.next()) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       const QTextCharFormat format = fragment.charFormat();

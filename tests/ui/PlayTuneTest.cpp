@@ -40,7 +40,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/music/PartsForm.h"
 #include "ui/music/PlayerBarForm.h"
-#include "ui/platform/RichEdit.h"
+#include "ui/platform/TabEditor.h"
 #include "ui/shell/WebForm.h"
 
 namespace quorrel {
@@ -188,13 +188,13 @@ TEST_P(PlayTuneFontTest, TheCaretLineStaysInViewAboveTheNewBar) {
   // Opened without playing (OpenThis plays a tune file).
   OpenInNewTab(tunes);
   ASSERT_FALSE(bar_->isVisible());
-  auto* editor = dynamic_cast<TRichEdit*>(CurrentEditor);
+  TTextControl* editor = TextControlOf(CurrentEditor);
   ASSERT_NE(editor, nullptr);
   QApplication::processEvents();
   // The caret on the last line the editor shows whole, well inside a tune: the line
   // at the view's bottom edge may show only in part, by how the fonts fall.
   const auto wholeInView = [&] {
-    return editor->viewport()->rect().contains(editor->cursorRect());
+    return editor->Area()->viewport()->rect().contains(editor->CaretRect(editor->Cursor()));
   };
   size_t line = editor->LineFromChar(editor->BottomLeftPos());
   editor->Select(editor->LineIndex(line), 0);
@@ -207,10 +207,10 @@ TEST_P(PlayTuneFontTest, TheCaretLineStaysInViewAboveTheNewBar) {
   QApplication::processEvents();
   EXPECT_EQ(Player.GetMode(), PlayerPlaying);
   EXPECT_EQ(editor->LineFromChar(editor->SelStart()), line) << "the caret stays on its line";
-  const QRect caret = editor->cursorRect();
+  const QRect caret = editor->CaretRect(editor->Cursor());
   EXPECT_GE(caret.top(), 0);
-  EXPECT_LT(caret.bottom(), editor->viewport()->height()) << "the caret's line is in view";
-  const QRect editorOnForm(editor->mapTo(form_.get(), QPoint(0, 0)), editor->size());
+  EXPECT_LT(caret.bottom(), editor->Area()->viewport()->height()) << "the caret's line is in view";
+  const QRect editorOnForm(editor->Area()->mapTo(form_.get(), QPoint(0, 0)), editor->Area()->size());
   EXPECT_LE(editorOnForm.bottom(), bar_->mapTo(form_.get(), QPoint(0, 0)).y())
       << "the editor ends where the bar begins";
   Player.StopPlay();

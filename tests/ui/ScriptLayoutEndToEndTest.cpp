@@ -6,7 +6,7 @@
 
 #include <QApplication>
 #include <QTextBlock>
-#include <QTextEdit>
+#include <QTextDocument>
 #include <fstream>
 
 #include "commands/OpenDocs.h"
@@ -26,9 +26,9 @@ namespace {
 class ScriptLayoutEndToEndTest : public ShownWindowTest {
  protected:
   ScriptLayoutEndToEndTest() : ShownWindowTest("script-layouts/") {}
-  QTextEdit* Shown() const { return qobject_cast<QTextEdit*>(Editor()); }
+  TTextControl* Shown() const { return Control(); }
   QTextBlock Block(const QString& text) const {
-    for (QTextBlock b = Shown()->document()->begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = Shown()->Document()->begin(); b.isValid(); b = b.next()) {
       if (b.text() == text) return b;
     }
     return {};
@@ -54,7 +54,7 @@ TEST_F(ScriptLayoutEndToEndTest, CompactTurnsTheScriptFullAndBack) {
   ValidateCurrentFile(CompactSender);
   // The full layout as the editor shows it.
   const QTextBlock heading = Block("Scene 1:  The deck at dawn");
-  ASSERT_TRUE(heading.isValid()) << Shown()->toPlainText().toStdString();
+  ASSERT_TRUE(heading.isValid()) << Shown()->Document()->toPlainText().toStdString();
   EXPECT_DOUBLE_EQ(heading.blockFormat().leftMargin(), 3600 / 15.0);
   EXPECT_DOUBLE_EQ(heading.blockFormat().topMargin(), 240 / 15.0);
   EXPECT_TRUE(heading.begin().fragment().charFormat().fontItalic());

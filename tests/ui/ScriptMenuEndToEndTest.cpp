@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTextEdit>
+#include <QTextDocument>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,7 +64,7 @@ class ScriptMenuEndToEndTest : public ShownWindowTest {
     SetScriptStatusWait(nullptr);
     ShownWindowTest::TearDown();
   }
-  QTextEdit* Shown() const { return qobject_cast<QTextEdit*>(Editor()); }
+  TTextControl* Shown() const { return Control(); }
 
   // Types a script into a new .SCR document line by line ("\n" Return, "|" a soft
   // line break, "\t" Tab) and saves it; its file's bytes.
@@ -163,7 +163,7 @@ TEST_F(ScriptMenuEndToEndTest, CompactIsTickedForACompactScriptAndSwitchesTheLay
   Choose("Compact");
   EXPECT_FALSE(IsCompactScriptSource(CurrentEditor->GetRtfSource()));
   EXPECT_FALSE(MainMenu().Checked("Compact"));
-  EXPECT_NE(Shown()->toPlainText().indexOf("Scene 1:  The deck at dawn"), -1);
+  EXPECT_NE(Shown()->Document()->toPlainText().indexOf("Scene 1:  The deck at dawn"), -1);
 
   // From the codes view too: the view goes back to formatted first.
   FlipRtfView(*CurrentEditor);

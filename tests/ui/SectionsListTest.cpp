@@ -19,7 +19,7 @@
 #include "shell/MenuModel.h"
 #include "shell/ShellState.h"
 #include "support/TestEnvironment.h"
-#include "ui/platform/RichEdit.h"
+#include "ui/platform/TabEditor.h"
 #include "ui/shell/SectionsList.h"
 #include "ui/shell/WebForm.h"
 
@@ -48,13 +48,13 @@ class SectionsListTest : public ::testing::Test {
     SetMainWindow(nullptr);
     fs::remove_all(site);
   }
-  TRichEdit* Open(const std::string& name, const std::string& text) {
+  TTextControl* Open(const std::string& name, const std::string& text) {
     std::ofstream(site + name, std::ios::binary) << text;
     OpenThis(site + name);
     PCChange();
-    auto* rich = dynamic_cast<TRichEdit*>(form->PC()->currentWidget());
-    rich->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rich->hasFocus(); }, 2000));
+    TTextControl* rich = &dynamic_cast<TTabEditor*>(form->PC()->currentWidget())->Control();
+    rich->Area()->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rich->Area()->hasFocus(); }, 2000));
     // What the idle pass does first: the list built quietly shows its menu item.
     SectionsClick("");
     return rich;
@@ -79,7 +79,7 @@ class SectionsListTest : public ::testing::Test {
 
 TEST_F(SectionsListTest, F12AndF11WalkTheRulesOfAStyleSheet) {
   const std::string css = "body { margin: 0 }\r\nh1 { color: red }\r\n\r\n.note { x: 1 }\r\n";
-  TRichEdit* rich = Open("site.css", css);
+  TTextControl* rich = Open("site.css", css);
   ASSERT_TRUE(form->Action("Sections")->isVisible());
   rich->Select(0, 0);
   std::vector<std::string> visited;
@@ -98,7 +98,7 @@ TEST_F(SectionsListTest, TypedKeysFilterTheTunesAndEnterChoosesOne) {
   const std::string abc =
       "X:1\r\nT:Alpha\r\nK:C\r\nX:2\r\nT:The Globe\r\nK:C\r\nX:3\r\nT:Glory Reel\r\nK:D\r\n"
       "X:4\r\nT:Galway\r\nK:G\r\n";
-  TRichEdit* rich = Open("tunes.abc", abc);
+  TTextControl* rich = Open("tunes.abc", abc);
   form->Action("Sections")->trigger();
   QApplication::processEvents();
   ASSERT_TRUE(form->SectionsBoxShowing());
@@ -123,7 +123,7 @@ TEST_F(SectionsListTest, TypedKeysFilterTheTunesAndEnterChoosesOne) {
 
 TEST_F(SectionsListTest, TheMouseHighlightsACaptionAndAClickChoosesIt) {
   const std::string abc = "X:1\r\nT:One\r\nK:C\r\nX:2\r\nT:Two\r\nK:C\r\nX:3\r\nT:Three\r\nK:D\r\n";
-  TRichEdit* rich = Open("three.abc", abc);
+  TTextControl* rich = Open("three.abc", abc);
   form->Action("Sections")->trigger();
   TSectionsList* list = form->SectionsList();
   ASSERT_NE(list, nullptr);

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QTextEdit>
 #include <filesystem>
 
 #include "commands/DoubleClick.h"
@@ -55,7 +54,7 @@ class TabsAndClicksTest : public test::ShownWindowTest {
     ShownWindowTest::TearDown();
   }
   TTabBar* Bar() const { return static_cast<TPageControl*>(form->PC())->Bar(); }
-  QTextEdit* Edit() const { return qobject_cast<QTextEdit*>(Editor()); }
+  TTextControl* Edit() const { return Control(); }
   std::string Write(const std::string& name, const std::string& text) {
     test::WriteFile(site + name, text);
     return site + name;
@@ -65,12 +64,12 @@ class TabsAndClicksTest : public test::ShownWindowTest {
   void DoubleClickOn(const std::string& what, int into = 1) {
     const size_t at = CurrentEditor->GetText().find(what);
     ASSERT_NE(at, std::string::npos) << what;
-    QTextCursor cursor = Edit()->textCursor();
+    QTextCursor cursor = Edit()->Cursor();
     cursor.setPosition(static_cast<int>(CurrentEditor->OffsetToPos(at) + into));
-    Edit()->setTextCursor(cursor);
-    Edit()->ensureCursorVisible();
-    const QPoint point = Edit()->cursorRect(cursor).center();
-    QWidget* viewport = Edit()->viewport();
+    Edit()->SetCursor(cursor);
+    Edit()->ScrollCaret();
+    const QPoint point = Edit()->CaretRect(cursor).center();
+    QWidget* viewport = Edit()->Area()->viewport();
     SendMouse(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton);
     SendMouse(viewport, QEvent::MouseButtonRelease, point, Qt::NoButton);
     SendMouse(viewport, QEvent::MouseButtonDblClick, point, Qt::LeftButton);
@@ -228,9 +227,9 @@ TEST_F(TabsAndClicksTest, AClickFocusesTheEditor) {
   OpenFile("a.txt", "x\r\n");
   Bar()->setFocusPolicy(Qt::StrongFocus);
   Bar()->setFocus();
-  ASSERT_FALSE(Edit()->hasFocus());
-  test::ClickIntoText(Edit());
-  EXPECT_TRUE(Edit()->hasFocus());
+  ASSERT_FALSE(Edit()->Area()->hasFocus());
+  test::ClickIntoText(Edit()->Area());
+  EXPECT_TRUE(Edit()->Area()->hasFocus());
 }
 
 }  // namespace

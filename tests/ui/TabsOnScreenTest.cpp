@@ -26,7 +26,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 #include "ui/platform/Colours.h"
-#include "ui/platform/RichEdit.h"
+#include "ui/platform/TabEditor.h"
 #include "ui/shell/WebForm.h"
 #include "validate/ColourScheme.h"
 
@@ -73,20 +73,20 @@ class TabsOnScreenTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return LastIdleTime != before; }, 3000));
     QApplication::processEvents();
   }
-  TRichEdit* Tab(int index) {
+  TTextControl* Tab(int index) {
     form->PC()->setCurrentIndex(index);
     QApplication::processEvents();
-    return qobject_cast<TRichEdit*>(form->PC()->widget(index));
+    return &dynamic_cast<TTabEditor*>(form->PC()->widget(index))->Control();
   }
   // The colour a character is drawn in: its layout format's, else the editor's text colour.
-  static std::string ColourAt(TRichEdit* rich, const std::string& part, size_t inside = 0) {
-    const QString text = rich->document()->toPlainText();
+  static std::string ColourAt(TTextControl* rich, const std::string& part, size_t inside = 0) {
+    const QString text = rich->Document()->toPlainText();
     const int at = text.indexOf(QString::fromStdString(part));
     if (at < 0) return "(" + part + " not in the text)";
     const int pos = at + static_cast<int>(inside);
     // Colours are laid over the blocks in batches: let every batch run.
     QApplication::processEvents();
-    const QTextBlock block = rich->document()->findBlock(pos);
+    const QTextBlock block = rich->Document()->findBlock(pos);
     for (const QTextLayout::FormatRange& r : block.layout()->formats()) {
       const int offset = pos - block.position();
       if (offset >= r.start && offset < r.start + r.length &&
@@ -94,11 +94,11 @@ class TabsOnScreenTest : public ::testing::Test {
         return r.format.foreground().color().name().toStdString();
       }
     }
-    return rich->palette().color(QPalette::Text).name().toStdString();
+    return rich->Area()->palette().color(QPalette::Text).name().toStdString();
   }
   static std::string Hex(int bgr) { return ColourFromBgr(bgr).name().toStdString(); }
-  static std::string Background(TRichEdit* rich) {
-    return rich->palette().color(QPalette::Base).name().toStdString();
+  static std::string Background(TTextControl* rich) {
+    return rich->Area()->palette().color(QPalette::Base).name().toStdString();
   }
 
   std::string site;
@@ -132,7 +132,7 @@ TEST_F(TabsOnScreenTest, EveryTabOpenedAtStartShowsTheScheme) {
   NextPass();
   // Every tab, the front one first, then the others as the user clicks them.
   for (int index : {2, 0, 1, 2}) {
-    TRichEdit* rich = Tab(index);
+    TTextControl* rich = Tab(index);
     NextPass();
     const std::string name = form->PC()->tabText(index).toStdString();
     SCOPED_TRACE(name);
@@ -151,19 +151,19 @@ TEST_F(TabsOnScreenTest, TheOneTuneOfADocumentIsColouredAndStaysColouredWhileTyp
   Write("tune.abc", kTune);
   Start({"tune.abc"});
   NextPass();
-  TRichEdit* rich = Tab(0);
+  TTextControl* rich = Tab(0);
   EXPECT_EQ(ColourAt(rich, "T:Speed", 3), Hex(ColourScheme.tuneName));
   EXPECT_EQ(ColourAt(rich, "|:GABc"), Hex(ColourScheme.barLine));
 
   // A bar line typed at the end of the tune gets its colour at the next pass.
-  rich->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return rich->hasFocus(); }, 2000));
+  rich->Area()->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rich->Area()->hasFocus(); }, 2000));
   // The user clicks into the text (which ends the caret's blink) and then goes to
   // the end of the tune.
-  test::ClickIntoText(rich);
-  rich->Select(rich->document()->toPlainText().indexOf("dedB:|") + 4, 0);
+  test::ClickIntoText(rich->Area());
+  rich->Select(rich->Document()->toPlainText().indexOf("dedB:|") + 4, 0);
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Bar, Qt::NoModifier, "|");
-  QApplication::sendEvent(rich, &press);
+  QApplication::sendEvent(rich->Area(), &press);
   ASSERT_NE(rich->GetText().find("dedB|:|"), std::string::npos) << rich->GetText();
   NextPass();
   NextPass();
@@ -176,12 +176,12 @@ TEST_F(TabsOnScreenTest, TheSaveQuestionShowsOverTheTextOfTheTabItIsAbout) {
   Write("b.txt", "second document\r\n");
   Start({"a.txt", "b.txt"});
   NextPass();
-  TRichEdit* a = Tab(0);
+  TTextControl* a = Tab(0);
   NextPass();
-  a->setFocus();
+  a->Area()->setFocus();
   a->Select(0, 0);
   QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
-  QApplication::sendEvent(a, &press);
+  QApplication::sendEvent(a->Area(), &press);
   ASSERT_TRUE(a->Modified());
   Tab(1);
   NextPass();
@@ -192,11 +192,11 @@ TEST_F(TabsOnScreenTest, TheSaveQuestionShowsOverTheTextOfTheTabItIsAbout) {
   test::Dialogs().whileShowing = [&](const DialogCall& call) {
     if (call.text.find("Save changes to") == std::string::npos) return;
     asked = true;
-    EXPECT_EQ(form->PC()->currentWidget(), a);
-    EXPECT_TRUE(a->isVisible());
+    EXPECT_TRUE(form->PC()->currentWidget()->isAncestorOf(a->Area()));
+    EXPECT_TRUE(a->Area()->isVisible());
     // A control whose updates are off shows whatever was on screen before it.
-    EXPECT_TRUE(a->updatesEnabled());
-    EXPECT_TRUE(a->viewport()->updatesEnabled());
+    EXPECT_TRUE(a->Area()->updatesEnabled());
+    EXPECT_TRUE(a->Area()->viewport()->updatesEnabled());
   };
   test::Dialogs().Answer(mrNo);
   form->Action("CloseTab")->trigger();

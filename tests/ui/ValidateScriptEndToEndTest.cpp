@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBlock>
-#include <QTextEdit>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "platform/RtfCompose.h"
@@ -50,7 +50,7 @@ class ValidateScriptEndToEndTest : public test::ShownDesktopWindowTest {
     test::PressKey(Editor(), key);
     QApplication::processEvents();
   }
-  QTextEdit* Shown() const { return qobject_cast<QTextEdit*>(Editor()); }
+  TTextControl* Shown() const { return Control(); }
 };
 
 TEST_F(ValidateScriptEndToEndTest, F10WritesOutSpeakersAndThePickListChoosesAmongSeveral) {
@@ -82,11 +82,11 @@ TEST_F(ValidateScriptEndToEndTest, F10WritesOutSpeakersAndThePickListChoosesAmon
   click.stop();
   EXPECT_EQ(title.toStdString(), AmbiguousAbbreviationCaption);
   EXPECT_EQ(offered, (std::vector<QString>{"JOHN", "JOAN"}));
-  const QString text = Shown()->toPlainText();
+  const QString text = Shown()->Document()->toPlainText();
   EXPECT_TRUE(text.contains("\nJOAN:\tWho?\nJOHN:\tAhoy.\n")) << text.toStdString();
   EXPECT_EQ(form->StatusPanel(MessagePanel)->text().toStdString(), "  Validated");
   // The "END" added at the end, centred and underlined.
-  QTextBlock end = Shown()->document()->lastBlock();
+  QTextBlock end = Shown()->Document()->lastBlock();
   while (end.isValid() && end.text() != "END") end = end.previous();
   ASSERT_TRUE(end.isValid());
   EXPECT_EQ(end.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);

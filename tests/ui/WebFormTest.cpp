@@ -24,7 +24,7 @@
 #include "shell/ShellState.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
-#include "ui/platform/RichEdit.h"
+#include "ui/platform/TabEditor.h"
 #include "ui/shell/Marker.h"
 #include "ui/shell/WebForm.h"
 
@@ -139,7 +139,7 @@ TEST_F(WebFormTest, StartUpOpensTheNamedDocumentsInTabs) {
             site + "other.css - Quorrel v. " QUORREL_VERSION ", 16-Jun-26");
   EXPECT_NE(form->StatusPanel(InfoPanel)->text().indexOf("3 lines"), -1);
   EXPECT_TRUE(form->isVisible());
-  auto* editor = qobject_cast<TRichEdit*>(pc->widget(1));
+  auto* editor = dynamic_cast<TTabEditor*>(pc->widget(1));
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->GetText(), "body {\r\n  color: navy;\r\n}\r\n");
   EXPECT_FALSE(editor->Modified());
@@ -177,12 +177,13 @@ TEST_F(WebFormTest, MarkersAndBusyCursor) {
   std::string path = Write("a.txt", "x\r\n");
   StartParameters = {path};
   FormActivate();
+  QWidget* shown = dynamic_cast<TTabEditor*>(form->PC()->widget(0))->ControlWidget();
   BeginBusy();
   EXPECT_NE(QApplication::overrideCursor(), nullptr);
-  EXPECT_FALSE(form->PC()->widget(0)->updatesEnabled());
+  EXPECT_FALSE(shown->updatesEnabled());
   StdCursor();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  EXPECT_TRUE(form->PC()->widget(0)->updatesEnabled());
+  EXPECT_TRUE(shown->updatesEnabled());
 }
 
 TEST_F(WebFormTest, ATabTooManyIsRefused) {

@@ -12,7 +12,7 @@
 #include "music/SoundFiles.h"
 #include "shell/Commands.h"
 #include "shell/ShellState.h"
-#include "ui/platform/RichEdit.h"
+#include "ui/platform/TabEditor.h"
 #include "ui/shell/WebForm.h"
 
 namespace quorrel {
@@ -176,9 +176,10 @@ void TPlayerBar::Refresh() {
 void TPlayerBar::Appear() {
   // The bar takes its height from the editor: a caret line that showed at the foot
   // of the editor must not end up behind it.
-  TRichEdit* editor = dynamic_cast<TRichEdit*>(CurrentEditor);
-  const bool caretShown = editor && editor->isVisible() &&
-                          editor->viewport()->rect().contains(editor->cursorRect().center());
+  TTextControl* editor = TextControlOf(CurrentEditor);
+  const bool caretShown =
+      editor && editor->Area()->isVisible() &&
+      editor->Area()->viewport()->rect().contains(editor->CaretRect(editor->Cursor()).center());
   show();
   if (!caretShown) return;
   if (QLayout* layout = parentWidget() ? parentWidget()->layout() : nullptr) layout->activate();

@@ -1,42 +1,29 @@
 #pragma once
-// The editor control of a tab on QTextEdit, with the rich-edit semantics core
-// expects (see editor/MyRich.h). QTextDocument already counts one position per
-// block boundary; text crosses the boundary through CodePage only.
-#include <QHash>
-#include <QTextBlock>
-#include <QTextCharFormat>
+// The editor control on QTextEdit: the one that holds formatted (RTF) text. Its
+// view is worked out in pixels from the rectangles of the laid-out blocks.
 #include <QTextEdit>
-#include <functional>
 
-#include "shell/MyRich.h"
-
-class QTimer;
+#include "ui/platform/TextControl.h"
 
 namespace quorrel {
 
-class TRichEdit : public QTextEdit, public TMyRich {
+class TRichEdit : public QTextEdit, public TTextControl {
   Q_OBJECT
 
  public:
   explicit TRichEdit(QWidget* parent = nullptr);
 
-  std::string GetText() const override;
-  void SetText(const std::string& text) override;
-  size_t TextLength() const override;
-  std::string TextRange(size_t start, size_t length) const override;
-
-  size_t SelStart() const override;
-  size_t SelLength() const override;
-  void Select(size_t start, size_t length) override;
-  std::string SelText() const override;
-  void SetSelText(const std::string& text) override;
-  void ReplaceKeepingFormats(size_t start, const std::string& text) override;
-  void ReplaceRanges(const std::vector<TReplacement>& replacements) override;
-
-  size_t LineCount() const override;
-  size_t LineFromChar(size_t pos) const override;
-  size_t LineIndex(size_t line) const override;
-  size_t LineLength(size_t line) const override;
+  QAbstractScrollArea* Area() override { return this; }
+  const QAbstractScrollArea* Area() const override { return this; }
+  QTextDocument* Document() const override { return document(); }
+  QTextCursor Cursor() const override { return textCursor(); }
+  void SetCursor(const QTextCursor& cursor) override { setTextCursor(cursor); }
+  QRect CaretRect(const QTextCursor& cursor) const override { return cursorRect(cursor); }
+  int CaretWidth() const override { return cursorWidth(); }
+  void SetCaretWidth(int width) override { setCursorWidth(width); }
+  void SetTypingFormat(const QTextCharFormat& format) override { setCurrentCharFormat(format); }
+  QTextCharFormat TypingFormat() const override { return currentCharFormat(); }
+  QMenu* StandardMenu(const QPoint& at) override { return createStandardContextMenu(at); }
 
   size_t FirstVisibleLine() const override;
   size_t VisibleLineCount() const override;
@@ -45,68 +32,21 @@ class TRichEdit : public QTextEdit, public TMyRich {
   void ScrollToBottom() override;
   size_t FirstVisiblePos() const override;
   size_t BottomLeftPos() const override;
-  size_t DisplayLinesFrom(size_t pos) const override;
 
-  bool Modified() const override;
-  void SetModified(bool modified) override;
-  bool PlainText() const override { return plain_; }
   void SetPlainText(bool plain) override;
-  void SetRedraw(bool on) override;
-  bool Redraw() const override { return redraw_; }
-  int Zoom() const override { return zoom_; }
-  void SetZoom(int percent) override;
   int LayoutWidth() const override;
   void SetLayoutWidth(int pixels) override;
   bool WordWrap() const override;
   void SetWordWrap(bool wrap) override;
-  void SetEditorFont(const std::string& name, int size, bool bold) override;
-  std::string EditorFontName() const override;
   bool Overwrite() const override { return overwriteMode(); }
   void SetOverwrite(bool on) override { setOverwriteMode(on); }
-
-  bool CanFocus() const override;
-  void SetFocus() override;
 
   // RTF source in and out, through the RTF reader and writer.
   void SetRtfSource(const std::string& rtf) override;
   std::string GetRtfSource() const override;
 
-  // Character and paragraph formats (RichEditFormats.cpp).
-  TRtfCharFormat CharFormatAt(size_t pos) const override;
-  void ChangeCharFormat(size_t start, size_t length, const TRtfFormatChange& change) override;
-  void ChangeCharFormatsAt(const std::vector<size_t>& positions,
-                           const TRtfFormatChange& change) override;
-  void AlignParagraphs(size_t start, size_t length, TRtfAlign align) override;
-
-  // Syntax colours as layout formats of the text's blocks: no edit of the document.
-  void SetColourRuns(std::vector<TColourRun> runs) override;
-  void SetEditorColour(int colour) override;
-  void SetTextColour(int colour) override;
-  int CharColour(size_t pos) const override;
-  // One undo step for a command's edits, each shown as it is made.
-  void BeginEditGroup() override;
-  void EndEditGroup() override;
-  // The passing highlight as an extra selection: no edit of the document.
-  void CopySelection() override;
-  void CutSelection() override;
-
-  void ShowHighlight(const TColourRun& run) override;
-  void ClearHighlight() override;
-  // Whether a key with Ctrl or Alt belongs to one of the program's commands; the
-  // control then leaves it to that command (Ctrl+X is Strike-through, not Cut).
-  // Set by the main window.
-  static inline std::function<bool(const QKeyEvent& key)> ProgramTakesKey;
-  // Runs the command of a Ctrl key that no shortcut took, when the program
-  // matches it on the character it types; true when one ran (the key is then
-  // used up). Set by the main window.
-  static inline std::function<bool(const QKeyEvent& key)> ProgramRunsKey;
-
-  // Whether some blocks still wait for their colours.
-  bool ColoursWaiting() const { return waitingBlocks_ > 0; }
-
- Q_SIGNALS:
-  // A double click, after the control has selected the word under the mouse.
-  void DoubleClicked();
+  void CopySelection() override { copy(); }
+  void CutSelection() override { cut(); }
 
  protected:
   bool event(QEvent* event) override;
@@ -118,42 +58,28 @@ class TRichEdit : public QTextEdit, public TMyRich {
   // however the press arrives.
   void mousePressEvent(QMouseEvent* event) override;
 
+  void SetMarks(const QList<QTextEdit::ExtraSelection>& marks) override {
+    setExtraSelections(marks);
+  }
+  void SetWidgetText(const QString& text, bool longLines) override {
+    (void)longLines;
+    setPlainText(text);
+  }
+  void HoldLayout(bool on) override;
+  bool HoldsLayoutForEdits() const override;
+  void ShowFromLine(size_t line) override;
+  // Shown unwrapped (one line, scrolled sideways).
+  void LongLinesIn(int from, int to) override;
+
  private:
-  void ApplyFont();
-  // Opens the cursor's edit block, or joins the group's first one (BeginEditGroup).
-  void OpenEditBlock(QTextCursor& cursor);
   int LineHeight() const;
   double BlockTop(int number) const;
   int BlockAtY(double y) const;
   size_t PosAtY(double y) const;
   void ScrollTo(double value);
-  // Lines of plain text longer than a limit, in the blocks of [from, to], are
-  // shown unwrapped (one line, scrolled sideways).
-  void UnwrapLongLines(int from, int to);
-  // Colour runs (RichEditColours.cpp). The runs follow an edit, and the blocks it
-  // touched get their formats again.
-  void ColoursFollowEdit(int from, int removed, int added);
-  // Lays the runs over the blocks that hold the ranges (sorted [from, to]); when
-  // much changed, blocks away from the view wait for the event loop.
-  void FormatBlocks(const std::vector<std::pair<size_t, size_t>>& ranges);
-  void FormatWaitingBlocks();
-  // Whether the block's formats changed.
-  bool FormatBlock(QTextBlock block);
-  const QTextCharFormat& RunFormat(int colour, int background);
 
-  bool plain_ = true;
-  bool redraw_ = true;
-  bool editGroup_ = false;     // edits join one undo step
-  bool groupStarted_ = false;  // the group's first edit is made
-  bool runsMoved_ = false;     // an edit moves the colour runs itself
-  int zoom_ = 100;
-  QString fontFamily_;
-  int fontSize_ = 10;
-  bool fontBold_ = false;
-  QHash<qint64, QTextCharFormat> runFormats_;
-  QTimer* colourTimer_ = nullptr;
-  int waitingBlocks_ = 0;  // blocks whose formats wait
-  int waitingFrom_ = 0;    // the block number where the next slice begins
+  QSizeF heldPageSize_;
+  int holds_ = 0;
 };
 
 }  // namespace quorrel

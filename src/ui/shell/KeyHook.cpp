@@ -12,7 +12,7 @@
 #include "shell/ShellState.h"
 #include "shell/StatusBar.h"
 #include "ui/platform/Colours.h"
-#include "ui/platform/RichEdit.h"
+#include "ui/platform/TabEditor.h"
 #include "ui/shell/RepForm.h"
 
 namespace quorrel {
@@ -73,9 +73,9 @@ TKeyCode CodeOf(int key) {
 }
 
 // The editor of the current document, when the event is for it.
-TRichEdit* CurrentRich(QObject* watched) {
-  auto* rich = qobject_cast<TRichEdit*>(watched);
-  return rich && static_cast<TMyRich*>(rich) == CurrentEditor ? rich : nullptr;
+TTextControl* CurrentRich(QObject* watched) {
+  TTextControl* control = TextControlOf(CurrentEditor);
+  return control && control->Area() == watched ? control : nullptr;
 }
 
 // A scroll bar of the current editor (inside the editor's scroll-bar container).
@@ -91,7 +91,7 @@ bool IsEditorScrollBar(QObject* watched) {
 // The current editor's text area.
 bool IsEditorViewport(QObject* watched) {
   return watched->parent() && CurrentRich(watched->parent()) &&
-         static_cast<QWidget*>(watched) == CurrentRich(watched->parent())->viewport();
+         static_cast<QWidget*>(watched) == CurrentRich(watched->parent())->Area()->viewport();
 }
 
 }  // namespace
@@ -213,14 +213,16 @@ bool TKeyHook::KeyPress(QObject* watched, QKeyEvent& event) {
     }
     if (handled) return true;
   }
-  TRichEdit* rich = CurrentRich(watched);
+  TTextControl* rich = CurrentRich(watched);
   if (!rich) return false;
   const TKey key = KeyOf(event);
   if (key.ch == 0 || key.ctrl || key.alt) return false;
   bool handled = false;
   RunGuarded([&] { handled = MyKeyPress(key.ch); });
   if (!handled && TypingInCorrectionColour()) {
-    rich->setTextColor(ColourFromBgr(CorrectionColour));
+    QTextCharFormat typing = rich->TypingFormat();
+    typing.setForeground(ColourFromBgr(CorrectionColour));
+    rich->SetTypingFormat(typing);
   }
   return handled;
 }

@@ -31,6 +31,7 @@
 #include "ui/platform/Colours.h"
 #include "ui/platform/QtPrinting.h"
 #include "ui/platform/RichEdit.h"
+#include "ui/platform/TabEditor.h"
 #include "ui/publish/TransferGauge.h"
 #include "ui/shell/Marker.h"
 #include "ui/shell/ParagraphViewer.h"
@@ -152,8 +153,8 @@ TWebForm::TWebForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TWebForm::~TWebForm() {
-  TRichEdit::ProgramTakesKey = nullptr;
-  TRichEdit::ProgramRunsKey = nullptr;
+  TTextControl::ProgramTakesKey = nullptr;
+  TTextControl::ProgramRunsKey = nullptr;
   MainMenu().SetListener(nullptr);
   if (MainWindow() == this) SetMainWindow(nullptr);
   if (WebForm == this) WebForm = nullptr;
@@ -290,16 +291,15 @@ int TWebForm::ActiveTab() const {
 }
 
 TMyRich* TWebForm::TabEditor(int index) const {
-  return dynamic_cast<TRichEdit*>(pc_->widget(index));
+  return dynamic_cast<TTabEditor*>(pc_->widget(index));
 }
 
 TMyRich* TWebForm::NewTab() {
   // A name of its own: the spelling dialog finds the editor it checked by name.
   static int editors = 0;
-  auto* editor = new TRichEdit(pc_);
+  auto* editor = new TTabEditor(pc_);
   editor->setObjectName(QStringLiteral("RichEdit%1").arg(++editors));
-  connect(editor, &TRichEdit::DoubleClicked, this,
-          [] { RunCommand("RichDblClick", [] { RichDblClick(); }); });
+  editor->SetOnDoubleClick([] { RunCommand("RichDblClick", [] { RichDblClick(); }); });
   // The editor's own pop-up menu with the program's items after it.
   editor->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(editor, &QWidget::customContextMenuRequested, this,
@@ -310,13 +310,13 @@ TMyRich* TWebForm::NewTab() {
   return editor;
 }
 
-void TWebForm::ShowEditorPopup(TRichEdit* editor, const QPoint& at) {
-  std::unique_ptr<QMenu> popup(editor->createStandardContextMenu(at));
+void TWebForm::ShowEditorPopup(TTabEditor* editor, const QPoint& at) {
+  std::unique_ptr<QMenu> popup(editor->Control().StandardMenu(at));
   if (QMenu* ours = Menu("EditorPopup")) {
     popup->addSeparator();
     popup->addActions(ours->actions());
   }
-  popup->exec(editor->viewport()->mapToGlobal(at));
+  popup->exec(editor->ControlWidget()->viewport()->mapToGlobal(at));
 }
 
 void TWebForm::ActivateTab(int index) {
@@ -536,8 +536,8 @@ std::unique_ptr<TMyRich> TWebForm::NewHiddenEditor() {
 }
 
 std::string TWebForm::Print(const TPrintJob& job) {
-  auto* rich = dynamic_cast<TRichEdit*>(job.formatted);
-  return PrintJob(job, rich ? rich->document() : nullptr);
+  TTextControl* control = TextControlOf(job.formatted);
+  return PrintJob(job, control ? control->Document() : nullptr);
 }
 
 void TWebForm::closeEvent(QCloseEvent* event) {

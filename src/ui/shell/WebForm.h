@@ -23,7 +23,7 @@ class QKeyEvent;
 namespace quorrel {
 
 class TMarker;
-class TRichEdit;
+class TTabEditor;
 class TParagraphViewer;
 class TSectionsList;
 class TSplashForm;
@@ -154,7 +154,7 @@ class TWebForm : public QMainWindow, public TMainWindow, public TMenuListener {
   QAction* ActionOfKeyText(const QKeyEvent& key) const;
   void AddItems(QMenu* menu, TMenuItem& parent);
   // The pop-up menu of an editor at a point of its viewport.
-  void ShowEditorPopup(TRichEdit* editor, const QPoint& at);
+  void ShowEditorPopup(TTabEditor* editor, const QPoint& at);
   QAction* MakeAction(TMenuItem& item, QWidget* owner);
   // A sub-menu's own command runs as it opens.
   void RunOnOpening(QMenu* menu, const std::string& name);

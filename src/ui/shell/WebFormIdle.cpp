@@ -18,7 +18,7 @@
 #include "shell/Commands.h"
 #include "shell/ShellState.h"
 #include "ui/platform/LockKeys.h"
-#include "ui/platform/RichEdit.h"
+#include "ui/platform/TabEditor.h"
 #include "ui/shell/KeyHook.h"
 #include "ui/shell/Marker.h"
 #include "ui/shell/SplashForm.h"
@@ -39,10 +39,6 @@ QLabel* Indicator(QWidget* parent, const char* name, const char* text) {
   label->setTextFormat(Qt::PlainText);
   label->hide();
   return label;
-}
-
-TRichEdit* RichOf(TMyRich* editor) {
-  return dynamic_cast<TRichEdit*>(editor);
 }
 
 }  // namespace
@@ -133,17 +129,17 @@ void TWebForm::FitTabStrip(bool showTabs) {
 void TWebForm::PlaceMarker(int digit, long position) {
   if (digit < 0 || digit >= static_cast<int>(markers_.size())) return;
   TMarker* marker = markers_[digit];
-  TRichEdit* rich = RichOf(CurrentEditor);
-  if (position < 0 || !rich || !rich->isVisible()) {
+  TTextControl* rich = TextControlOf(CurrentEditor);
+  if (position < 0 || !rich || !rich->Area()->isVisible()) {
     if (!marker->isHidden()) marker->hide();
     return;
   }
-  QTextCursor cursor(rich->document());
+  QTextCursor cursor(rich->Document());
   cursor.setPosition(
       static_cast<int>(std::min<size_t>(static_cast<size_t>(position), rich->TextLength())));
-  const QRect place = rich->cursorRect(cursor);
-  const int fontHeight = rich->fontMetrics().height();
-  QPoint at = rich->viewport()->mapTo(pc_, place.topLeft());
+  const QRect place = rich->CaretRect(cursor);
+  const int fontHeight = rich->Area()->fontMetrics().height();
+  QPoint at = rich->Area()->viewport()->mapTo(pc_, place.topLeft());
   at += QPoint(3, fontHeight * 3 / 2 - 16);
   if (marker->pos() != at) marker->move(at);
   if (marker->isHidden()) marker->show();
@@ -151,10 +147,10 @@ void TWebForm::PlaceMarker(int digit, long position) {
 }
 
 void TWebForm::ShowCaret(bool visible) {
-  TRichEdit* rich = RichOf(CurrentEditor);
+  TTextControl* rich = TextControlOf(CurrentEditor);
   if (!rich) return;
   const int width = visible ? kCaretWidth : 0;
-  if (rich->cursorWidth() != width) rich->setCursorWidth(width);
+  if (rich->CaretWidth() != width) rich->SetCaretWidth(width);
 }
 
 void TWebForm::RedrawActiveTab() {
@@ -187,7 +183,7 @@ void TWebForm::ShowNoDocument(bool show) {
 }
 
 void TWebForm::ShowEditor() {
-  TRichEdit* rich = RichOf(CurrentEditor);
+  auto* rich = dynamic_cast<QWidget*>(CurrentEditor);
   if (!rich || !rich->isHidden() || pc_->currentWidget() != rich) return;
   rich->show();
   rich->setFocus(Qt::OtherFocusReason);

@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 #include "shell/MenuModel.h"
-#include "ui/platform/RichEdit.h"
+#include "ui/platform/TextControl.h"
 #include "ui/shell/WebForm.h"
 
 namespace quorrel {
@@ -39,8 +39,8 @@ void TWebForm::BuildToolBar() {
     connect(button, &QToolButton::clicked, this, [this, item] { Choose(item); });
     bar->addWidget(button);
   }
-  TRichEdit::ProgramTakesKey = [this](const QKeyEvent& key) { return MenuTakesKey(key); };
-  TRichEdit::ProgramRunsKey = [this](const QKeyEvent& key) {
+  TTextControl::ProgramTakesKey = [this](const QKeyEvent& key) { return MenuTakesKey(key); };
+  TTextControl::ProgramRunsKey = [this](const QKeyEvent& key) {
     QAction* action = ActionOfKeyText(key);
     if (action) action->trigger();
     return action != nullptr;

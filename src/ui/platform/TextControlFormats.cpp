@@ -8,7 +8,7 @@
 
 #include "platform/CodePage.h"
 #include "ui/platform/Colours.h"
-#include "ui/platform/RichEdit.h"
+#include "ui/platform/TextControl.h"
 #include "ui/platform/RtfReader.h"
 #include "ui/platform/RtfWriter.h"
 
@@ -61,17 +61,17 @@ void ClearBrushes(QTextDocument& document, int from, int to, const TRtfFormatCha
 
 }  // namespace
 
-TRtfCharFormat TRichEdit::CharFormatAt(size_t pos) const {
+TRtfCharFormat TTextControl::CharFormatAt(size_t pos) const {
   pos = std::min(pos, TextLength());
-  const QTextBlock block = document()->findBlock(static_cast<int>(pos));
+  const QTextBlock block = Document()->findBlock(static_cast<int>(pos));
   // A cursor reports the format of the character before it.
   const bool insideLine = static_cast<int>(pos) < block.position() + block.length() - 1;
-  QTextCursor cursor(document());
+  QTextCursor cursor(Document());
   cursor.setPosition(static_cast<int>(pos) + (insideLine ? 1 : 0));
-  return RtfCharFormat(cursor.charFormat(), document()->defaultFont());
+  return RtfCharFormat(cursor.charFormat(), Document()->defaultFont());
 }
 
-void TRichEdit::ChangeCharFormat(size_t start, size_t length, const TRtfFormatChange& change) {
+void TTextControl::ChangeCharFormat(size_t start, size_t length, const TRtfFormatChange& change) {
   if (plain_) return;
   const size_t total = TextLength();
   start = std::min(start, total);
@@ -79,33 +79,33 @@ void TRichEdit::ChangeCharFormat(size_t start, size_t length, const TRtfFormatCh
   const QTextCharFormat merge = QtChange(change);
   if (length == 0) {
     if (SelStart() != start || SelLength() != 0) Select(start, 0);
-    QTextCursor cursor = textCursor();
+    QTextCursor cursor = Cursor();
     QTextCharFormat typing = cursor.charFormat();
     typing.merge(merge);
     if (change.color && *change.color < 0) typing.clearForeground();
     if (change.highlight && *change.highlight < 0) typing.clearBackground();
-    setCurrentCharFormat(typing);
+    SetTypingFormat(typing);
     return;
   }
-  QTextCursor cursor(document());
+  QTextCursor cursor(Document());
   cursor.beginEditBlock();
   cursor.setPosition(static_cast<int>(start));
   cursor.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
   cursor.mergeCharFormat(merge);
   if (ClearsBrush(change)) {
-    ClearBrushes(*document(), static_cast<int>(start), static_cast<int>(start + length), change);
+    ClearBrushes(*Document(), static_cast<int>(start), static_cast<int>(start + length), change);
   }
   cursor.endEditBlock();
-  document()->setModified(true);
+  Document()->setModified(true);
 }
 
-void TRichEdit::ChangeCharFormatsAt(const std::vector<size_t>& positions,
+void TTextControl::ChangeCharFormatsAt(const std::vector<size_t>& positions,
                                     const TRtfFormatChange& change) {
   if (plain_ || positions.empty()) return;
   const size_t total = TextLength();
   const QTextCharFormat merge = QtChange(change);
   // One edit block: the layout is redone once, after the last character.
-  QTextCursor cursor(document());
+  QTextCursor cursor(Document());
   cursor.beginEditBlock();
   for (size_t pos : positions) {
     if (pos >= total) continue;
@@ -114,10 +114,10 @@ void TRichEdit::ChangeCharFormatsAt(const std::vector<size_t>& positions,
     cursor.mergeCharFormat(merge);
   }
   cursor.endEditBlock();
-  document()->setModified(true);
+  Document()->setModified(true);
 }
 
-void TRichEdit::AlignParagraphs(size_t start, size_t length, TRtfAlign align) {
+void TTextControl::AlignParagraphs(size_t start, size_t length, TRtfAlign align) {
   if (plain_) return;
   const size_t total = TextLength();
   start = std::min(start, total);
@@ -126,11 +126,11 @@ void TRichEdit::AlignParagraphs(size_t start, size_t length, TRtfAlign align) {
   paragraph.align = align;
   QTextBlockFormat format;
   format.setAlignment(QtBlockFormat(paragraph).alignment());
-  QTextCursor cursor(document());
+  QTextCursor cursor(Document());
   cursor.setPosition(static_cast<int>(start));
   cursor.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
   cursor.mergeBlockFormat(format);
-  document()->setModified(true);
+  Document()->setModified(true);
 }
 
 }  // namespace quorrel

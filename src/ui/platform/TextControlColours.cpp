@@ -1,6 +1,7 @@
 // Syntax colours of the editor control: colour runs laid over the text as the
 // layout formats of its blocks, never as edits, so that the undo stack and the
 // modified state stay as they are.
+#include <QAbstractScrollArea>
 #include <QColor>
 #include <QPalette>
 #include <QTextBlock>
@@ -11,7 +12,7 @@
 #include <chrono>
 
 #include "ui/platform/Colours.h"
-#include "ui/platform/RichEdit.h"
+#include "ui/platform/TextControl.h"
 
 namespace quorrel {
 
@@ -60,7 +61,7 @@ bool LaidOut(const QTextBlock& block) {
 
 }  // namespace
 
-void TRichEdit::SetColourRuns(std::vector<TColourRun> runs) {
+void TTextControl::SetColourRuns(std::vector<TColourRun> runs) {
   std::vector<TColourRun> old = ColourRuns();
   TMyRich::SetColourRuns(std::move(runs));
   const std::vector<TColourRun>& now = ColourRuns();
@@ -91,13 +92,13 @@ void TRichEdit::SetColourRuns(std::vector<TColourRun> runs) {
   FormatBlocks(changed);
 }
 
-void TRichEdit::ColoursFollowEdit(int from, int removed, int added) {
+void TTextControl::ColoursFollowEdit(int from, int removed, int added) {
   if (ColourRuns().empty()) return;
   MoveColourRuns(from, removed, added);
   FormatBlocks({{static_cast<size_t>(from), static_cast<size_t>(from + added)}});
 }
 
-const QTextCharFormat& TRichEdit::RunFormat(int colour, int background) {
+const QTextCharFormat& TTextControl::RunFormat(int colour, int background) {
   qint64 key = (static_cast<qint64>(background) << 32) | static_cast<quint32>(colour);
   auto found = runFormats_.find(key);
   if (found != runFormats_.end()) return *found;
@@ -107,7 +108,7 @@ const QTextCharFormat& TRichEdit::RunFormat(int colour, int background) {
   return *runFormats_.insert(key, format);
 }
 
-bool TRichEdit::FormatBlock(QTextBlock block) {
+bool TTextControl::FormatBlock(QTextBlock block) {
   if (block.userState() == kWaiting) {
     block.setUserState(-1);
     --waitingBlocks_;
@@ -129,8 +130,8 @@ bool TRichEdit::FormatBlock(QTextBlock block) {
   return true;
 }
 
-void TRichEdit::FormatBlocks(const std::vector<std::pair<size_t, size_t>>& ranges) {
-  QTextDocument* doc = document();
+void TTextControl::FormatBlocks(const std::vector<std::pair<size_t, size_t>>& ranges) {
+  QTextDocument* doc = Document();
   auto blockAt = [doc](size_t pos) {
     const QTextBlock block = doc->findBlock(static_cast<int>(pos));
     return block.isValid() ? block.blockNumber() : doc->blockCount() - 1;
@@ -165,16 +166,16 @@ void TRichEdit::FormatBlocks(const std::vector<std::pair<size_t, size_t>>& range
   spans.Flush();
   if (waitingBlocks_ > 0) {
     if (!colourTimer_) {
-      colourTimer_ = new QTimer(this);
+      colourTimer_ = new QTimer(Area());
       colourTimer_->setSingleShot(true);
-      connect(colourTimer_, &QTimer::timeout, this, [this] { FormatWaitingBlocks(); });
+      QObject::connect(colourTimer_, &QTimer::timeout, Area(), [this] { FormatWaitingBlocks(); });
     }
     if (!colourTimer_->isActive()) colourTimer_->start(0);
   }
 }
 
-void TRichEdit::FormatWaitingBlocks() {
-  QTextDocument* doc = document();
+void TTextControl::FormatWaitingBlocks() {
+  QTextDocument* doc = Document();
   const auto deadline = std::chrono::steady_clock::now() + kSlice;
   QTextBlock block = doc->findBlockByNumber(waitingFrom_);
   const int count = doc->blockCount();
@@ -200,18 +201,18 @@ void TRichEdit::FormatWaitingBlocks() {
   if (waitingBlocks_ > 0) colourTimer_->start(0);
 }
 
-void TRichEdit::SetEditorColour(int colour) {
+void TTextControl::SetEditorColour(int colour) {
   TMyRich::SetEditorColour(colour);
-  QPalette p = palette();
+  QPalette p = Area()->palette();
   p.setColor(QPalette::Base, ColourFromBgr(colour));
-  setPalette(p);
+  Area()->setPalette(p);
 }
 
-void TRichEdit::SetTextColour(int colour) {
+void TTextControl::SetTextColour(int colour) {
   TMyRich::SetTextColour(colour);
-  QPalette p = palette();
+  QPalette p = Area()->palette();
   p.setColor(QPalette::Text, ColourFromBgr(colour));
-  setPalette(p);
+  Area()->setPalette(p);
 }
 
 }  // namespace quorrel
