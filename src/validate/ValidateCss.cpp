@@ -79,7 +79,7 @@ TValidation ValidateCss(const TPage& page) {
   const bool showNormalised = normalised.text != input && !page.checkOnly && !block && !leaveText;
   if (showNormalised) result.text = normalised.text;
   auto shown = [&](size_t offset) {
-    const size_t at = showNormalised ? offset : normalised.origin[offset];
+    const size_t at = showNormalised ? offset : normalised.Origin(offset);
     return block ? at + StyleBlockOffset - 1 : at;
   };
 
@@ -93,7 +93,7 @@ TValidation ValidateCss(const TPage& page) {
   }
   if (layout.error) {
     result.error =
-        ErrorAt(showNormalised ? layout.error->offset : normalised.origin[layout.error->offset],
+        ErrorAt(showNormalised ? layout.error->offset : normalised.Origin(layout.error->offset),
                 layout.error->message);
     return result;
   }

@@ -232,6 +232,37 @@ TEST_F(CssValidateTest, AnErrorAfterNormalisingPointsIntoTheRightText) {
   EXPECT_EQ(Check("a,,,b{x:y}}", true).error->offset, 10u);
 }
 
+// Each index of the normalised text, its end too, leads back to the character of the
+// original it came from: a blank added after a comma to the character after the
+// comma, a dropped blank or semicolon to nothing.
+TEST(NormaliseCssTest, EachIndexLeadsBackToTheOriginal) {
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string out;
+    std::vector<size_t> origin;  // for each index of out and its end
+  } cases[] = {
+      {"nothing to change", "a{x:y}", "a{x:y}", {0, 1, 2, 3, 4, 5, 6}},
+      {"a blank added after a comma", "a,b", "a, b", {0, 1, 2, 2, 3}},
+      {"blanks after a comma made one", "a,   b", "a, b", {0, 1, 2, 5, 6}},
+      {"commas in a row", "a,,b", "a, , b", {0, 1, 2, 2, 3, 3, 4}},
+      {"a run of semicolons", "x;;;y", "x;y", {0, 1, 4, 5}},
+      {"a comma at the end", "a,", "a, ", {0, 1, 2, 2}},
+      {"strings and links keep their commas", "\"a,b\",url(c,d)",
+       "\"a,b\", url(c,d)", {0, 1, 2, 3, 4, 5, 6, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      {"the empty text", "", "", {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TCssNormalised normalised = NormaliseCss(c.in);
+    EXPECT_EQ(normalised.text, c.out);
+    ASSERT_EQ(c.origin.size(), c.out.size() + 1);
+    for (size_t i = 0; i < c.origin.size(); ++i) {
+      EXPECT_EQ(normalised.Origin(i), c.origin[i]) << "index " << i;
+    }
+  }
+}
+
 // The marker, Shift+F10 and inline images: the sheet is checked and left as it is.
 TEST_F(CssValidateTest, SheetsCheckedButLeftAsTheyAre) {
   struct Case {
