@@ -43,7 +43,7 @@ size_t CssUrlEnd(const std::string& text, size_t from) {
   return FunctionEnd(text, from, false);
 }
 
-size_t CssStringEnd(const std::string& text, size_t from) {
+size_t CssStringEnd(std::string_view text, size_t from) {
   const char quote = text[from];
   size_t at = from + 1;
   while (at < text.size()) {
@@ -59,8 +59,9 @@ size_t CssStringEnd(const std::string& text, size_t from) {
   return text.size();
 }
 
-TCssToken CssNextToken(const std::string& text, size_t& pos) {
+TCssToken CssNextToken(const std::string& text, size_t& pos, std::vector<TCssComment>& comments) {
   TCssToken token;
+  comments.clear();
   const size_t start = pos;
   bool newLine = false;
   for (;;) {
@@ -71,18 +72,17 @@ TCssToken CssNextToken(const std::string& text, size_t& pos) {
     if (!CommentAt(text, pos)) break;
     const size_t close = text.find("*/", pos + 2);
     size_t end = close == std::string::npos ? text.size() : close + 2;
-    // A comment left open runs to the end, but not over the line ends there; it is
-    // closed, so that nothing written after it in a layout becomes part of it.
+    // A comment left open runs to the end, but not over the line ends there.
     while (close == std::string::npos && end > pos + 2 && IsCssBlank(text[end - 1])) --end;
-    token.comments.push_back({text.substr(pos, end - pos), pos, !newLine});
-    if (close == std::string::npos) token.comments.back().text += " */";
+    comments.push_back(
+        {std::string_view(text).substr(pos, end - pos), pos, close == std::string::npos, !newLine});
     pos = end;
     newLine = false;  // a later comment on this line goes with this one
   }
   token.offset = pos;
   token.spaced = pos > start;
   if (pos >= text.size()) {
-    token.text.assign(1, ' ');
+    token.text = " ";
     token.end = true;
     return token;
   }
@@ -105,7 +105,7 @@ TCssToken CssNextToken(const std::string& text, size_t& pos) {
       }
     }
   }
-  token.text = text.substr(pos, end - pos);
+  token.text = std::string_view(text).substr(pos, end - pos);
   pos = end;
   return token;
 }

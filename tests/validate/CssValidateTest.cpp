@@ -353,8 +353,10 @@ TEST(CssNextTokenTest, SplitsWordsAndKeepsStringsWhole) {
     SCOPED_TRACE(c.in);
     std::vector<std::string> words;
     size_t pos = 0;
-    for (TCssToken token = CssNextToken(c.in, pos); !token.end; token = CssNextToken(c.in, pos)) {
-      words.push_back(token.text);
+    std::vector<TCssComment> comments;
+    for (TCssToken token = CssNextToken(c.in, pos, comments); !token.end;
+         token = CssNextToken(c.in, pos, comments)) {
+      words.emplace_back(token.text);
     }
     EXPECT_EQ(words, c.words);
     EXPECT_EQ(pos, c.in.size());
