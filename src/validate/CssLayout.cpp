@@ -33,7 +33,12 @@ bool HasHexLetter(std::string_view word) {
 
 void AssignLower(std::string& lower, std::string_view text) {
   lower.assign(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // Only capitals and the upper half can change, and the locale says how.
+  for (char& c : lower) {
+    if ((c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80) {
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
 }
 
 // Properties whose values are colours: a six-digit number there is a colour that
@@ -49,6 +54,7 @@ bool TakesLengths(const std::string& lowerName) {
 }
 
 bool IsZeroLength(std::string_view word) {
+  if (word.empty() || word[0] != '0') return false;
   return AnsiSameText(word, "0px") || AnsiSameText(word, "0pt") || word == "0%" ||
          AnsiSameText(word, "0em");
 }
@@ -214,11 +220,12 @@ class TCssWalk {
         EndLine();
       } else if (token.text == "{") {
         Error("No selector name.", token.offset);
-      } else if (AnsiSameText(token.text, "@charset") || AnsiSameText(token.text, "@import")) {
+      } else if (token.text[0] == '@' && (AnsiSameText(token.text, "@charset") ||
+                                          AnsiSameText(token.text, "@import"))) {
         Statement(token);
-      } else if (AnsiSameText(AtKeyword(token.text), "@media") ||
-                 AnsiSameText(AtKeyword(token.text), "@supports") ||
-                 ContainsNoCase(token.text, "keyframes")) {
+      } else if ((token.text[0] == '@' && (AnsiSameText(AtKeyword(token.text), "@media") ||
+                                           AnsiSameText(AtKeyword(token.text), "@supports"))) ||
+                 (token.text.size() >= 9 && ContainsNoCase(token.text, "keyframes"))) {
         Block(token);
       } else {
         Rule(token);
@@ -446,7 +453,7 @@ class TCssWalk {
   std::string_view ValueWord(const TCssToken& token, const std::string& lowerName,
                              bool inBrackets) {
     const std::string_view word = token.text;
-    if (StartsWithNoCase(word, "url")) {
+    if ((word[0] | 0x20) == 'u' && StartsWithNoCase(word, "url")) {
       word_ = Url(token);
       return word_;
     }

@@ -1,13 +1,32 @@
 #include "validate/CssTokens.h"
 
+#include <array>
+
 #include "platform/CodePage.h"
 
 namespace quorrel {
 
 namespace {
 
+// What a character does to a word.
+enum TCharClass : unsigned char { kInWord, kBlank, kSingle, kQuote, kSlash };
+
+constexpr auto kClassOf = [] {
+  std::array<TCharClass, 256> table{};
+  for (unsigned char c : std::string_view(" \t\r\n\f")) table[c] = kBlank;
+  for (unsigned char c : std::string_view(":;{}")) table[c] = kSingle;
+  table['"'] = kQuote;
+  table['\''] = kQuote;
+  table['/'] = kSlash;
+  return table;
+}();
+
+TCharClass ClassOf(char c) {
+  return kClassOf[static_cast<unsigned char>(c)];
+}
+
 bool IsSingle(char c) {
-  return c == ':' || c == ';' || c == '{' || c == '}';
+  return ClassOf(c) == kSingle;
 }
 
 bool CommentAt(const std::string& text, size_t at) {
@@ -65,7 +84,7 @@ TCssToken CssNextToken(const std::string& text, size_t& pos, std::vector<TCssCom
   const size_t start = pos;
   bool newLine = false;
   for (;;) {
-    while (pos < text.size() && IsCssBlank(text[pos])) {
+    while (pos < text.size() && ClassOf(text[pos]) == kBlank) {
       if (text[pos] == '\n' || text[pos] == '\r') newLine = true;
       ++pos;
     }
@@ -88,20 +107,24 @@ TCssToken CssNextToken(const std::string& text, size_t& pos, std::vector<TCssCom
   }
   size_t end = pos + 1;
   const std::string_view rest(text.data() + pos, text.size() - pos);
+  // Only "u" and "U" (only "e" and "E") are "U" ("E") without regard to case.
+  const char first = static_cast<char>(text[pos] | 0x20);
   if (IsSingle(text[pos])) {
     end = pos + 1;
-  } else if (StartsWithNoCase(rest, "url")) {
+  } else if (first == 'u' && StartsWithNoCase(rest, "url")) {
     end = FunctionEnd(text, pos, false);
-  } else if (StartsWithNoCase(rest, "expression")) {
+  } else if (first == 'e' && StartsWithNoCase(rest, "expression")) {
     end = FunctionEnd(text, pos, true);
   } else {
     end = pos;
-    while (end < text.size() && !IsCssBlank(text[end]) && !IsSingle(text[end]) &&
-           !CommentAt(text, end)) {
-      if (text[end] == '"' || text[end] == '\'') {
+    while (end < text.size()) {
+      const TCharClass kind = ClassOf(text[end]);
+      if (kind == kInWord || (kind == kSlash && !CommentAt(text, end))) {
+        ++end;
+      } else if (kind == kQuote) {
         end = CssStringEnd(text, end);
       } else {
-        ++end;
+        break;
       }
     }
   }

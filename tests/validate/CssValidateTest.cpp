@@ -177,6 +177,10 @@ TEST_F(CssValidateTest, StopsAtTheFirstErrorWithItsOffset) {
        "Missing \"}\" after " + std::string(66, 'x') + ": y;", 84},
       {"the same property twice", "a{color:red;margin:0;color:blue}",
        "color appears twice in this CSS element.", 21},
+      {"the same property in other capitals", "a{Color:red;margin:0;COLOR:blue}",
+       "COLOR appears twice in this CSS element.", 21},
+      {"a name that ends another is no repeat of it", "a{border-color:red;color:blue;margin:0;color:x}",
+       "color appears twice in this CSS element.", 39},
       {"no colon after the name", "a{color red}", "Missing colon after property name color", 8},
       {"no value", "a{color:;}", "color\rProperty has no value.", 8},
       {"no value before }", "a{color:}", "color\rProperty has no value.", 8},
@@ -348,6 +352,9 @@ TEST(CssNextTokenTest, SplitsWordsAndKeepsStringsWhole) {
       {"\"open\nnext", {"\"open", "next"}},
       {"/* never closed", {}},
       {"url(", {"url("}},
+      {"URL(a b) Expression(f(1) 2)", {"URL(a b)", "Expression(f(1) 2)"}},
+      {"1/2 a/*c*/b", {"1/2", "a", "b"}},
+      {"urn:x", {"urn", ":", "x"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
