@@ -88,6 +88,9 @@ class TCssWalk {
       out.erase(at + 4, 2);
     }
     if (!out.empty() && out.back() != '\n') out += "\r\n";
+    result_.settled = !unsettled_ && !out.empty() && result_.helpTopic == 0 &&
+                      result_.nameWithoutValue.empty() && !ContainsNoCase(out, "url") &&
+                      !ContainsNoCase(out, "expression");
     return std::move(result_);
   }
 
@@ -99,6 +102,7 @@ class TCssWalk {
   size_t depth_ = 0;  // open @media, @supports and keyframes blocks
   std::string indent_;
   bool pendingEnd_ = false;  // the line is done; its end waits for a same-line comment
+  bool unsettled_ = false;   // a word or comment that may read otherwise on other lines
 
   // Scratch texts kept between words, so that a word costs no allocation.
   std::vector<TCssComment> comments_;
@@ -132,6 +136,7 @@ class TCssWalk {
   // on the same line, at a line's start on a line of their own, else where they stand.
   TCssToken Next() {
     TCssToken token = CssNextToken(in_, pos_, comments_);
+    if (token.function || (token.quoted && !StringsClosed(token.text))) unsettled_ = true;
     for (const TCssComment& comment : comments_) {
       if (pendingEnd_ && comment.sameLine) {
         result_.out += ' ';
@@ -154,7 +159,11 @@ class TCssWalk {
   // A comment over several lines keeps the indentation of its later lines relative
   // to its start, wherever the start goes, so that a page that indents its style
   // block does not push them further on every run.
-  std::string CommentLines(const TCssComment& comment) const {
+  //   Laid out again from the page, such a comment keeps its lines when its start
+  // moves as far as they do: not so on the block's first line, whose blanks the page
+  // trims, nor where normalising moves it along its line (a comma or ";;" before it),
+  // nor with a line of blanks, which the page empties.
+  std::string CommentLines(const TCssComment& comment) {
     std::string text(comment.text);
     if (comment.leftOpen) text += " */";
     const size_t lineStart = in_.find_last_of("\r\n", comment.offset == 0 ? 0 : comment.offset - 1);
@@ -162,8 +171,13 @@ class TCssWalk {
                               ? comment.offset
                               : comment.offset - lineStart - 1;
     const size_t outStart = result_.out.rfind('\n');
-    const std::string prefix(
-        result_.out.size() - (outStart == std::string::npos ? 0 : outStart + 1), ' ');
+    const size_t lineFrom = outStart == std::string::npos ? 0 : outStart + 1;
+    const std::string prefix(result_.out.size() - lineFrom, ' ');
+    const std::string_view before = std::string_view(result_.out).substr(lineFrom);
+    if (outStart == std::string::npos || before.find(',') != std::string_view::npos ||
+        before.find(";;") != std::string_view::npos) {
+      unsettled_ = true;
+    }
     std::string lines;
     size_t at = 0;
     while (at <= text.size()) {
@@ -175,6 +189,7 @@ class TCssWalk {
           ++from;
         lines += "\r\n";
         if (from < end) lines += prefix;
+        if (from < end && text.find_first_not_of(' ', from) >= end) unsettled_ = true;
         lines.append(text, from, end - from);
       } else {
         lines.append(text, 0, end);
@@ -184,6 +199,19 @@ class TCssWalk {
       at = end + 1;
     }
     return lines;
+  }
+
+  // Each quoted string of the word closes on its line with its own quote, not one
+  // after a backslash.
+  static bool StringsClosed(std::string_view word) {
+    for (size_t at = 0; at < word.size(); ++at) {
+      if (word[at] != '"' && word[at] != '\'') continue;
+      const size_t end = CssStringEnd(word, at);
+      if (end == at + 1 || word[end - 1] != word[at] || word[end - 2] == '\\') return false;
+      if (word.substr(at, end - at).find_first_of("\r\n") != std::string_view::npos) return false;
+      at = end - 1;
+    }
+    return true;
   }
 
   static bool Is(const TCssToken& token, const char* text) {

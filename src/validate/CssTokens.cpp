@@ -113,8 +113,10 @@ TCssToken CssNextToken(const std::string& text, size_t& pos, std::vector<TCssCom
     end = pos + 1;
   } else if (first == 'u' && StartsWithNoCase(rest, "url")) {
     end = FunctionEnd(text, pos, false);
+    token.function = true;
   } else if (first == 'e' && StartsWithNoCase(rest, "expression")) {
     end = FunctionEnd(text, pos, true);
+    token.function = true;
   } else {
     end = pos;
     while (end < text.size()) {
@@ -123,6 +125,7 @@ TCssToken CssNextToken(const std::string& text, size_t& pos, std::vector<TCssCom
         ++end;
       } else if (kind == kQuote) {
         end = CssStringEnd(text, end);
+        token.quoted = true;
       } else {
         break;
       }

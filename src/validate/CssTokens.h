@@ -30,6 +30,9 @@ struct TCssToken {
   bool end = false;
   // Blanks, a line end or a comment stand between it and the word before.
   bool spaced = false;
+  // A "url(" or "expression(" read whole, and a word with a quoted string in it.
+  bool function = false;
+  bool quoted = false;
 };
 
 // CssNextToken: the word at or after pos, which moves past it. Never reads past

@@ -73,20 +73,30 @@ TValidation ValidateCss(const TPage& page) {
     return result;
   }
 
-  const TCssNormalised normalised = NormaliseCss(input);
+  TCssLayoutOptions options;
+  options.mixedCase = MainMenu().Ticked("MixedCase");
+  options.checkLink = [](const std::string& link) { return CheckLink(link); };
+  TCssNormalised normalised;
+  TCssLayout layout;
+  // A block that this run's last pass laid out and wrote into the page, found as it
+  // was written, is laid out as it was then (a settled layout, CssLayout.h).
+  if (const std::string* known =
+          block && !leaveText ? RememberedStyleBlock(input) : nullptr) {
+    layout.out = *known;
+    layout.settled = true;
+  } else {
+    normalised = NormaliseCss(input);
+    layout = LayOutCss(normalised.text, options);
+  }
   // A sheet being edited shows the normalised text at once, so that an error's
   // offset is one in the editor; otherwise offsets go back to the text as given.
-  const bool showNormalised = normalised.text != input && !page.checkOnly && !block && !leaveText;
+  const bool showNormalised = !block && !page.checkOnly && !leaveText && normalised.text != input;
   if (showNormalised) result.text = normalised.text;
   auto shown = [&](size_t offset) {
     const size_t at = showNormalised ? offset : normalised.Origin(offset);
     return block ? at + StyleBlockOffset - 1 : at;
   };
 
-  TCssLayoutOptions options;
-  options.mixedCase = MainMenu().Ticked("MixedCase");
-  options.checkLink = [](const std::string& link) { return CheckLink(link); };
-  TCssLayout layout = LayOutCss(normalised.text, options);
   if (layout.helpTopic != 0) MakeHelpCurrent(layout.helpTopic);
   for (size_t offset : layout.nameWithoutValue) {
     ShowMsg("Warning: no properties found at offset " + std::to_string(shown(offset)));
@@ -106,6 +116,7 @@ TValidation ValidateCss(const TPage& page) {
   }
   std::string& output = layout.out;
   if (block) {
+    StyleBlockSettled = layout.settled;
     result.text = std::move(output);
     return result;
   }

@@ -12,6 +12,7 @@
 #include "validate/CssBlock.h"
 #include "validate/CssNormalise.h"
 #include "validate/CssTokens.h"
+#include "validate/StyleBlock.h"
 #include "validate/TextMarkers.h"
 #include "validate/ValUnit.h"
 #include "validate/ValidateCss.h"
@@ -335,6 +336,69 @@ TEST_F(CssValidateTest, CheckOnlyReturnsTheLayout) {
   EXPECT_EQ(*result.text, "a {\r\n  x: y;\r\n}\r\n");
   EXPECT_EQ(result.status, std::string(ValidatedStatus));
   EXPECT_FALSE(result.recolour);
+}
+
+// A block's layout is settled when the HTML validator can write it into the page and
+// the next pass, reading it back, lays it out as it stands with nothing to show or
+// check: that pass may then take the layout as it was. Where a line end the layout
+// did not make, a comment's lines or a string left open would read otherwise, or a
+// link, a warning or a help topic waits, it is not.
+TEST_F(CssValidateTest, ABlockLaidOutIsSettledWhenThePageGivesItBack) {
+  enum TExpect { kSettled, kReadsOtherwise, kMoreToDo };
+  struct Case {
+    const char* name;
+    std::string in;
+    TExpect expect;
+  } cases[] = {
+      {"rules, a string and comments on their lines", "a,b{color:red;content:\"x;y\"}/* c */p{x:y}",
+       kSettled},
+      {"an indented comment over lines", "a{x:y}\n  /* one\n       two\n   */\nb{x:y}", kSettled},
+      {"a comment over lines after a rule, on its line", "a{x:y} /* one\n        two */\nb{x:y}",
+       kSettled},
+      {"a comment over lines that starts the block", "/* one\n     two */\na{x:y}",
+       kReadsOtherwise},
+      {"a comment over lines after a comma normalising spaces",
+       "a{x:a,(b); /* one\n              two */ y:z}", kReadsOtherwise},
+      {"a comment over lines with a line of blanks", "a{x:y}\n/* one\n        \n two */",
+       kReadsOtherwise},
+      {"a string left open at its line's end", "a{content:\"x\n}", kReadsOtherwise},
+      {"a string over two lines", "a{content:\"x\\\ny\"}", kReadsOtherwise},
+      {"a link", "a{background:url(x.png)}", kMoreToDo},
+      {"an expression", "a{width:expression(1+2)}", kMoreToDo},
+      {"a name without value", "a{x:y}\nb{color}", kMoreToDo},
+      {"an HTML comment", "a{x:y}\n<!--\nb{x:y}", kMoreToDo},
+  };
+  auto block = [](const std::string& text) {
+    CheckingStyleBlock = true;
+    StyleBlockOffset = 1;
+    const TValidation result = Check(text);
+    CheckingStyleBlock = false;
+    return result;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TValidation first = block(c.in);
+    ASSERT_FALSE(first.error);
+    ASSERT_TRUE(first.text);
+    EXPECT_EQ(StyleBlockSettled, c.expect == kSettled);
+    for (bool serverPage : {false, true}) {
+      if (c.expect == kMoreToDo) break;
+      SCOPED_TRACE(serverPage ? "on a server page" : "on a page");
+      const std::string written = StyleBlockInPage(*first.text, serverPage);
+      const std::string read = written.substr(written.find_first_not_of(" \n"));
+      Dialogs().Clear();
+      const TValidation again = block(read);
+      ASSERT_FALSE(again.error);
+      ASSERT_TRUE(again.text);
+      if (c.expect == kSettled) {
+        EXPECT_EQ(*again.text, *first.text);
+        EXPECT_TRUE(Dialogs().Calls().empty());
+      } else if (!serverPage) {
+        // Not all of them on a server page, which keeps the blanks before a line's words.
+        EXPECT_NE(*again.text, *first.text);
+      }
+    }
+  }
 }
 
 // Whatever the text, each word starts where the last ended or after blanks and
