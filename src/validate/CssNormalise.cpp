@@ -25,6 +25,8 @@ bool StartsSomething(char c) {
 }  // namespace
 
 size_t CssSlashComment(const std::string& text) {
+  // The masks only take "//" away.
+  if (text.find("//") == std::string::npos) return std::string::npos;
   // The masks keep the copy's length, so an index in it is one in the text.
   std::string masked = ReplaceAll(text, "url(//", "??????", false);
   masked = ReplaceAll(masked, "://", "???", true);

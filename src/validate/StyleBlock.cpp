@@ -69,7 +69,18 @@ std::string Reindent(const std::string& block, size_t indent) {
 }  // namespace
 
 std::string StyleBlockInPage(std::string block, bool serverPage) {
-  std::erase(block, '\r');
+  // The text between carriage returns moves down a run at a time.
+  size_t kept = block.find('\r');
+  if (kept != std::string::npos) {
+    for (size_t from = kept + 1; from < block.size();) {
+      size_t to = block.find('\r', from);
+      if (to == std::string::npos) to = block.size();
+      std::copy(block.begin() + from, block.begin() + to, block.begin() + kept);
+      kept += to - from;
+      from = to + 1;
+    }
+    block.resize(kept);
+  }
   while (!block.empty() && IsWhite(block.back())) block.pop_back();
   return serverPage ? block : Reindent(block, 4);
 }

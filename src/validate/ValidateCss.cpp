@@ -60,8 +60,10 @@ TValidation ValidateCss(const TPage& page) {
   // Checked but left as it stands: the marker, Shift+F10, and inline images, which
   // stay as their writer packed them, quoted or not.
   const bool leaveText =
-      HasTextMarker(TTextMarker::CssNoReformat, input) || ContainsNoCase(input, "url(data:") ||
-      ContainsNoCase(input, "url(\"data:") || ContainsNoCase(input, "url('data:") ||
+      HasTextMarker(TTextMarker::CssNoReformat, input) ||
+      (ContainsNoCase(input, "url(") &&
+       (ContainsNoCase(input, "url(data:") || ContainsNoCase(input, "url(\"data:") ||
+        ContainsNoCase(input, "url('data:"))) ||
       (!block && page.sender == NoReformatMarker);
   if (const size_t hack = input.find(CssVoiceFamilyHack); hack != std::string::npos) {
     MakeHelpCurrent(CssVoiceFamilyHackHelp);

@@ -70,6 +70,29 @@ TEST_F(CssStyleBlocksTest, RealPagesLayOutTheirBlocksInPlace) {
   }
 }
 
+// A block's layout as the page holds it: LF line ends, whatever the carriage returns
+// stood beside, and (except on a server page) each line 4 blanks deeper than the least
+// indented line after the first.
+TEST_F(CssStyleBlocksTest, ABlockIsWrittenOnLinesOfItsOwn) {
+  struct Case {
+    const char* name;
+    std::string block;
+    bool serverPage;
+    std::string written;
+  } cases[] = {
+      {"a layout", "a {\r\n  x: y;\r\n}\r\n", false, "    a {\n      x: y;\n    }"},
+      {"on a server page", "a {\r\n  x: y;\r\n}\r\n", true, "a {\n  x: y;\n}"},
+      {"carriage returns alone, in a row and at the end", "a\r{\r\r\n  b\r", true, "a{\n  b"},
+      {"lines indented more than the least keep the difference", "a\n      b\n    c\n\n", false,
+       "    a\n      b\n    c"},
+      {"nothing", "\r\n", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(StyleBlockInPage(c.block, c.serverPage), c.written);
+  }
+}
+
 // The next pass of a run finds each block as the last pass wrote it: it keeps the
 // layout it was given then, which is the layout that laying it out again gives. The
 // pages' blocks hold comments over several lines and rules indented in @media.
