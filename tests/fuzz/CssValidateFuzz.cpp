@@ -1,9 +1,10 @@
 // libFuzzer target of the CSS validator, as a style sheet and as a page's style
 // block, and of the rule reader ParseCssBlock: any text ends laid out or with one
 // error inside the text - never a crash, an overrun or a hang - and the layout of a
-// sheet whose strings all close on their line and whose url() and expression() words
-// each keep to a line, before and after, is laid out again as it stands (a string
-// left open ends at its line's end, and a layout moves line ends and blanks). A block's layout that the validator calls settled, written into
+// sheet whose strings all close on their line, whose url() and expression() words
+// each keep to a line and whose comments over lines follow no comma on their line,
+// before and after, is laid out again as it stands (a string left open ends at its
+// line's end, and a layout moves line ends and blanks). A block's layout that the validator calls settled, written into
 // a page as the HTML validator writes it and read back, is laid out as it stands,
 // with no link checked and nothing to show. Built and run by
 // scripts/fuzz with the target "css", outside the suite.
@@ -47,6 +48,25 @@ bool FunctionOverLines(const std::string& text) {
   for (quorrel::TCssToken token = quorrel::CssNextToken(text, pos, comments); !token.end;
        token = quorrel::CssNextToken(text, pos, comments)) {
     if (token.function && token.text.find_first_of("\r\n") != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// A comment over lines after a comma or ";;" on its line: normalising the layout
+// moves its start along the line, and its later lines with it.
+bool CommentOverLinesAfterComma(const std::string& text) {
+  for (size_t at = text.find("/*"); at != std::string::npos; at = text.find("/*", at + 2)) {
+    const size_t close = text.find("*/", at + 2);
+    const size_t lineEnd = text.find_first_of("\r\n", at);
+    if (lineEnd != std::string::npos && (close == std::string::npos || close > lineEnd)) {
+      const size_t lineStart = text.find_last_of("\r\n", at);
+      const size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+      const std::string before = text.substr(from, at - from);
+      if (before.find(',') != std::string::npos || before.find(";;") != std::string::npos)
+        return true;
+    }
+    if (close == std::string::npos) break;
+    at = close;
   }
   return false;
 }
@@ -106,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // "r://x" becomes "r: //x", which the "//" comment check then refuses: it reads
     // the text, not its syntax.
     if (first.text && !first.error && !StringLeftOpen(page.text) && !StringLeftOpen(*first.text) &&
-        first.text->find("//") == std::string::npos && !FunctionOverLines(*first.text)) {
+        first.text->find("//") == std::string::npos && !FunctionOverLines(*first.text) &&
+        !CommentOverLinesAfterComma(*first.text)) {
       page.text = *first.text;
       const TValidation second = ValidateCss(page);
       if (second.error || (second.text && *second.text != page.text)) {
