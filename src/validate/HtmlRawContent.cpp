@@ -107,8 +107,7 @@ void Style(THtmlRun& run) {
       block = ValidateStyleBlock(block, first + 1);
       settled = StyleBlockSettled;
     }
-    const std::string written = StyleBlockInPage(block, run.serverPage);
-    if (settled) RememberStyleBlock(written, block);
+    const std::string written = WriteStyleBlock(block, run.serverPage, settled);
     run.out += '\n';
     if (!written.empty()) run.out += written + "\n";
     CopyEndTag(run, close, "  ");

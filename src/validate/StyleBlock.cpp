@@ -19,8 +19,10 @@ bool StyleBlockSettled = false;
 namespace {
 
 struct TRememberedBlock {
-  std::string asWritten;
+  std::string asWritten;  // as the next pass reads it
   std::string layout;
+  std::string written;  // as written into the page
+  bool serverPage = false;
   bool mixedCase = false;
   int pass = 0;
 };
@@ -85,14 +87,31 @@ std::string StyleBlockInPage(std::string block, bool serverPage) {
   return serverPage ? block : Reindent(block, 4);
 }
 
-void RememberStyleBlock(const std::string& written, const std::string& layout) {
+void RememberStyleBlock(const std::string& written, const std::string& layout, bool serverPage) {
   // What earlier passes wrote is gone from the page.
   std::erase_if(remembered,
                 [](const TRememberedBlock& block) { return block.pass != ValidationPass; });
   // The next pass reads the block between its tags, less the white space there.
   size_t from = 0;
   while (from < written.size() && IsWhite(written[from])) ++from;
-  remembered.push_back({written.substr(from), layout, MixedCase(), ValidationPass});
+  remembered.push_back(
+      {written.substr(from), layout, written, serverPage, MixedCase(), ValidationPass});
+}
+
+std::string WriteStyleBlock(const std::string& block, bool serverPage, bool settled) {
+  if (!settled) return StyleBlockInPage(block, serverPage);
+  std::string written;
+  bool known = false;
+  for (const TRememberedBlock& last : remembered) {
+    if (last.pass + 1 == ValidationPass && last.serverPage == serverPage && last.layout == block) {
+      written = last.written;
+      known = true;
+      break;
+    }
+  }
+  if (!known) written = StyleBlockInPage(block, serverPage);
+  RememberStyleBlock(written, block, serverPage);
+  return written;
 }
 
 const std::string* RememberedStyleBlock(const std::string& block) {

@@ -30,12 +30,15 @@ extern bool StyleBlockSettled;
 // The blocks of a page laid out in one pass of an F10 run, remembered as the page
 // now holds them, so that the next pass need not lay them out again when it finds
 // them so: the same words, laid out the same, with nothing to show or check.
-// RememberStyleBlock: a settled layout, as written into the page (StyleBlockInPage)
-// and as laid out. RememberedStyleBlock: the layout of a block that the last pass of
-// this run wrote as it stands, laid out with the same capitals option; nullptr for
-// any other.
-void RememberStyleBlock(const std::string& written, const std::string& layout);
+// RememberStyleBlock: a settled layout, as written into the page (StyleBlockInPage
+// for the page, a server page or not) and as laid out. RememberedStyleBlock: the
+// layout of a block that the last pass of this run wrote as it stands, laid out with
+// the same capitals option; nullptr for any other.
+void RememberStyleBlock(const std::string& written, const std::string& layout, bool serverPage);
 const std::string* RememberedStyleBlock(const std::string& block);
+// StyleBlockInPage for the walk, which remembers a settled layout as it writes it; one
+// the last pass wrote is written as it was then.
+std::string WriteStyleBlock(const std::string& block, bool serverPage, bool settled);
 // Each F10 run starts with nothing remembered.
 void ForgetStyleBlocks();
 

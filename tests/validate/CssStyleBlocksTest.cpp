@@ -93,6 +93,22 @@ TEST_F(CssStyleBlocksTest, ABlockIsWrittenOnLinesOfItsOwn) {
   }
 }
 
+// The walk writes a layout the last pass wrote as it was written then, on a server
+// page or not as the page is now.
+TEST_F(CssStyleBlocksTest, TheNextPassWritesABlockAsThePageIsNow) {
+  const std::string layout = "a {\r\n  x: y;\r\n}\r\n";
+  for (bool serverPage : {false, true}) {
+    SCOPED_TRACE(serverPage ? "a server page" : "a page");
+    ResetStyleBlock();
+    ValidationPass = 0;
+    EXPECT_EQ(WriteStyleBlock(layout, serverPage, true), StyleBlockInPage(layout, serverPage));
+    ValidationPass = 1;
+    EXPECT_EQ(WriteStyleBlock(layout, serverPage, true), StyleBlockInPage(layout, serverPage));
+    EXPECT_EQ(WriteStyleBlock(layout, !serverPage, true), StyleBlockInPage(layout, !serverPage));
+  }
+  ValidationPass = 0;
+}
+
 // The next pass of a run finds each block as the last pass wrote it: it keeps the
 // layout it was given then, which is the layout that laying it out again gives. The
 // pages' blocks hold comments over several lines and rules indented in @media.

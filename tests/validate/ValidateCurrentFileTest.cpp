@@ -128,7 +128,7 @@ TEST_F(DispatcherTest, EachRunStartsWithNoStyleBlockRemembered) {
     SCOPED_TRACE(sender);
     Open("page.htm", "<p>");
     ValidationPass = 0;
-    RememberStyleBlock("a {\n  x: y;\n}", "a {\r\n  x: y;\r\n}\r\n");
+    RememberStyleBlock("a {\n  x: y;\n}", "a {\r\n  x: y;\r\n}\r\n", false);
     ValidationPass = 1;
     ASSERT_NE(RememberedStyleBlock("a {\n  x: y;\n}"), nullptr);
     ValidateCurrentFile(sender);
