@@ -103,7 +103,8 @@ TEST_F(CssStyleBlocksTest, TheNextPassWritesABlockAsThePageIsNow) {
     ValidationPass = 0;
     EXPECT_EQ(WriteStyleBlock(layout, serverPage, true), StyleBlockInPage(layout, serverPage));
     ValidationPass = 1;
-    EXPECT_EQ(WriteStyleBlock(layout, serverPage, true), StyleBlockInPage(layout, serverPage));
+    EXPECT_EQ(WriteStyleBlock(layout, !serverPage, true), StyleBlockInPage(layout, !serverPage));
+    ValidationPass = 2;
     EXPECT_EQ(WriteStyleBlock(layout, !serverPage, true), StyleBlockInPage(layout, !serverPage));
   }
   ValidationPass = 0;
