@@ -20,6 +20,7 @@
 #include "shell/ShellState.h"
 #include "shell/SiteState.h"
 #include "shell/StatusBar.h"
+#include "validate/StyleBlock.h"
 #include "validate/TextMarkers.h"
 #include "validate/ValUnit.h"
 #include "validate/Validators.h"
@@ -223,6 +224,7 @@ TValidation ValidateCurrentFile(const std::string& sender) {
   }
   const bool wasModified = CurrentEditor && CurrentEditor->Modified();
   ValidationPass = sender == kAfterDownload ? 1 : 0;
+  ForgetStyleBlocks();
   CheckOnly =
       IsDotPage || IsContentDoc || CurrentCommand == UpdateMenuCommand || sender == kAfterDownload;
   BeginBusy();

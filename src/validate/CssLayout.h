@@ -35,6 +35,13 @@ struct TCssLayout {
   int helpTopic = 0;  // to be made current; 0 for none
   // Where a property name stands with no value before the rule's "}": each a warning.
   std::vector<size_t> nameWithoutValue;
+  // Laid out without a fault, a warning, a help topic or a link to check, and every
+  // line end of out is one the layout made: a word or comment that spans lines, a
+  // string left open (it ends at its line's end) or a function's words could read
+  // otherwise once their line ends move. Laying out out again, its line ends LF or
+  // CR LF and its lines indented any other way, gives out again, with nothing to
+  // show or check.
+  bool settled = false;
 };
 
 TCssLayout LayOutCss(const std::string& text, const TCssLayoutOptions& options);

@@ -1,12 +1,32 @@
 #include "validate/CssNormalise.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/CodePage.h"
 #include "shell/FastStrings.h"
 #include "validate/CssTokens.h"
 
 namespace quorrel {
 
+namespace {
+
+// The characters where normalising may do more than copy.
+constexpr auto kStartsSomething = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : std::string_view("\"'/uU[,;")) table[c] = true;
+  return table;
+}();
+
+bool StartsSomething(char c) {
+  return kStartsSomething[static_cast<unsigned char>(c)];
+}
+
+}  // namespace
+
 size_t CssSlashComment(const std::string& text) {
+  // The masks only take "//" away.
+  if (text.find("//") == std::string::npos) return std::string::npos;
   // The masks keep the copy's length, so an index in it is one in the text.
   std::string masked = ReplaceAll(text, "url(//", "??????", false);
   masked = ReplaceAll(masked, "://", "???", true);
@@ -14,20 +34,39 @@ size_t CssSlashComment(const std::string& text) {
   return masked.find("//");
 }
 
+size_t TCssNormalised::Origin(size_t index) const {
+  // The last run that starts at or before the index.
+  const auto after = std::upper_bound(runs.begin(), runs.end(), index,
+                                      [](size_t i, const TRun& run) { return i < run.at; });
+  if (after == runs.begin()) return index;
+  const TRun& run = *(after - 1);
+  return run.from + (index - run.at);
+}
+
 TCssNormalised NormaliseCss(const std::string& text) {
   TCssNormalised result;
-  result.text.reserve(text.size() + text.size() / 16);
-  result.origin.reserve(text.size() + text.size() / 16 + 1);
-  auto copy = [&](size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
-      result.text += text[i];
-      result.origin.push_back(i);
+  std::string& out = result.text;
+  out.reserve(text.size() + text.size() / 16);
+  // Index `from` of the original goes next: a new run starts unless it follows on.
+  auto place = [&](size_t from) {
+    const size_t at = out.size();
+    if (result.runs.empty() || result.runs.back().from + (at - result.runs.back().at) != from) {
+      result.runs.push_back({at, from});
     }
+  };
+  auto copy = [&](size_t from, size_t to) {
+    place(from);
+    out.append(text, from, to - from);
   };
   size_t at = 0;
   while (at < text.size()) {
     const char c = text[at];
-    if (c == '"' || c == '\'') {
+    if (!StartsSomething(c)) {
+      size_t end = at + 1;
+      while (end < text.size() && !StartsSomething(text[end])) ++end;
+      copy(at, end);
+      at = end;
+    } else if (c == '"' || c == '\'') {
       const size_t end = CssStringEnd(text, at);
       copy(at, end);
       at = end;
@@ -53,8 +92,8 @@ TCssNormalised NormaliseCss(const std::string& text) {
     } else if (c == ',') {
       copy(at, at + 1);
       ++at;
-      result.text += ' ';
-      result.origin.push_back(at);
+      place(at);
+      out += ' ';
       while (at < text.size() && text[at] == ' ') ++at;
     } else if (c == ';') {
       copy(at, at + 1);
@@ -64,7 +103,7 @@ TCssNormalised NormaliseCss(const std::string& text) {
       ++at;
     }
   }
-  result.origin.push_back(text.size());
+  place(text.size());
   return result;
 }
 

@@ -16,10 +16,17 @@ size_t CssSlashComment(const std::string& text);
 
 struct TCssNormalised {
   std::string text;
-  // For each index of text (and its end), the index in the original it came from,
-  // so that an error found in the normalised text can be shown where the user
-  // wrote it.
-  std::vector<size_t> origin;
+  // The index in the original that an index of text (or its end) came from, so
+  // that an error found in the normalised text can be shown where the user wrote it.
+  size_t Origin(size_t index) const;
+
+  // Where text and the original run in step: from text's index `at` on, index
+  // at + k came from from + k, up to the next run's start.
+  struct TRun {
+    size_t at = 0;
+    size_t from = 0;
+  };
+  std::vector<TRun> runs;
 };
 
 // Every "," is followed by exactly one blank where blanks followed it, and by one

@@ -40,37 +40,6 @@ std::string WithoutCarriageReturns(std::string text) {
   return text;
 }
 
-// The block on lines of its own, each line that holds something `indent` blanks
-// deeper than the least indented of the lines after the first (the first line has
-// lost its blanks to the trimming).
-std::string Reindent(const std::string& block, size_t indent) {
-  // The least indentation of the lines after the first that hold something.
-  size_t least = std::string::npos;
-  for (size_t start = block.find('\n'); start != std::string::npos;
-       start = block.find('\n', start)) {
-    ++start;
-    size_t first = start;
-    while (first < block.size() && block[first] == ' ') ++first;
-    if (first < block.size() && block[first] != '\n') least = std::min(least, first - start);
-  }
-  std::string result;
-  result.reserve(block.size() + block.size() / 8);
-  for (size_t start = 0; start <= block.size();) {
-    size_t end = block.find('\n', start);
-    if (end == std::string::npos) end = block.size();
-    if (start > 0) result += '\n';
-    size_t first = start;
-    while (first < end && block[first] == ' ') ++first;
-    if (first < end) {
-      result.append(indent, ' ');
-      const size_t from = start == 0 ? first : start + least;
-      result.append(block, from, end - from);
-    }
-    start = end + 1;
-  }
-  return result;
-}
-
 void Verbatim(THtmlRun& run) {
   EmitTag(run);
   const size_t close = EndTagAt(run);
@@ -133,14 +102,14 @@ void Style(THtmlRun& run) {
     size_t last = close;
     while (last > first && IsWhite(in[last - 1])) --last;
     std::string block = in.substr(first, last - first);
+    bool settled = false;
     if (!block.empty() && (run.inSite || run.serverCheck)) {
       block = ValidateStyleBlock(block, first + 1);
+      settled = StyleBlockSettled;
     }
-    block = WithoutCarriageReturns(block);
-    while (!block.empty() && IsWhite(block.back())) block.pop_back();
-    if (!run.serverPage) block = Reindent(block, 4);
+    const std::string written = WriteStyleBlock(block, run.serverPage, settled);
     run.out += '\n';
-    if (!block.empty()) run.out += block + "\n";
+    if (!written.empty()) run.out += written + "\n";
     CopyEndTag(run, close, "  ");
   }
   if (run.styleJoinedHead) {

@@ -60,8 +60,10 @@ TValidation ValidateCss(const TPage& page) {
   // Checked but left as it stands: the marker, Shift+F10, and inline images, which
   // stay as their writer packed them, quoted or not.
   const bool leaveText =
-      HasTextMarker(TTextMarker::CssNoReformat, input) || ContainsNoCase(input, "url(data:") ||
-      ContainsNoCase(input, "url(\"data:") || ContainsNoCase(input, "url('data:") ||
+      HasTextMarker(TTextMarker::CssNoReformat, input) ||
+      (ContainsNoCase(input, "url(") &&
+       (ContainsNoCase(input, "url(data:") || ContainsNoCase(input, "url(\"data:") ||
+        ContainsNoCase(input, "url('data:"))) ||
       (!block && page.sender == NoReformatMarker);
   if (const size_t hack = input.find(CssVoiceFamilyHack); hack != std::string::npos) {
     MakeHelpCurrent(CssVoiceFamilyHackHelp);
@@ -73,27 +75,37 @@ TValidation ValidateCss(const TPage& page) {
     return result;
   }
 
-  const TCssNormalised normalised = NormaliseCss(input);
-  // A sheet being edited shows the normalised text at once, so that an error's
-  // offset is one in the editor; otherwise offsets go back to the text as given.
-  const bool showNormalised = normalised.text != input && !page.checkOnly && !block && !leaveText;
-  if (showNormalised) result.text = normalised.text;
-  auto shown = [&](size_t offset) {
-    const size_t at = showNormalised ? offset : normalised.origin[offset];
-    return block ? at + StyleBlockOffset - 1 : at;
-  };
-
   TCssLayoutOptions options;
   options.mixedCase = MainMenu().Ticked("MixedCase");
   options.checkLink = [](const std::string& link) { return CheckLink(link); };
-  TCssLayout layout = LayOutCss(normalised.text, options);
+  TCssNormalised normalised;
+  TCssLayout layout;
+  // A block that this run's last pass laid out and wrote into the page, found as it
+  // was written, is laid out as it was then (a settled layout, CssLayout.h).
+  if (const std::string* known =
+          block && !leaveText ? RememberedStyleBlock(input) : nullptr) {
+    layout.out = *known;
+    layout.settled = true;
+  } else {
+    normalised = NormaliseCss(input);
+    layout = LayOutCss(normalised.text, options);
+  }
+  // A sheet being edited shows the normalised text at once, so that an error's
+  // offset is one in the editor; otherwise offsets go back to the text as given.
+  const bool showNormalised = !block && !page.checkOnly && !leaveText && normalised.text != input;
+  if (showNormalised) result.text = normalised.text;
+  auto shown = [&](size_t offset) {
+    const size_t at = showNormalised ? offset : normalised.Origin(offset);
+    return block ? at + StyleBlockOffset - 1 : at;
+  };
+
   if (layout.helpTopic != 0) MakeHelpCurrent(layout.helpTopic);
   for (size_t offset : layout.nameWithoutValue) {
     ShowMsg("Warning: no properties found at offset " + std::to_string(shown(offset)));
   }
   if (layout.error) {
     result.error =
-        ErrorAt(showNormalised ? layout.error->offset : normalised.origin[layout.error->offset],
+        ErrorAt(showNormalised ? layout.error->offset : normalised.Origin(layout.error->offset),
                 layout.error->message);
     return result;
   }
@@ -106,6 +118,7 @@ TValidation ValidateCss(const TPage& page) {
   }
   std::string& output = layout.out;
   if (block) {
+    StyleBlockSettled = layout.settled;
     result.text = std::move(output);
     return result;
   }

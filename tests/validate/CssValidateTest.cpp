@@ -12,6 +12,7 @@
 #include "validate/CssBlock.h"
 #include "validate/CssNormalise.h"
 #include "validate/CssTokens.h"
+#include "validate/StyleBlock.h"
 #include "validate/TextMarkers.h"
 #include "validate/ValUnit.h"
 #include "validate/ValidateCss.h"
@@ -177,6 +178,10 @@ TEST_F(CssValidateTest, StopsAtTheFirstErrorWithItsOffset) {
        "Missing \"}\" after " + std::string(66, 'x') + ": y;", 84},
       {"the same property twice", "a{color:red;margin:0;color:blue}",
        "color appears twice in this CSS element.", 21},
+      {"the same property in other capitals", "a{Color:red;margin:0;COLOR:blue}",
+       "COLOR appears twice in this CSS element.", 21},
+      {"a name that ends another is no repeat of it", "a{border-color:red;color:blue;margin:0;color:x}",
+       "color appears twice in this CSS element.", 39},
       {"no colon after the name", "a{color red}", "Missing colon after property name color", 8},
       {"no value", "a{color:;}", "color\rProperty has no value.", 8},
       {"no value before }", "a{color:}", "color\rProperty has no value.", 8},
@@ -230,6 +235,37 @@ TEST_F(CssValidateTest, AnErrorAfterNormalisingPointsIntoTheRightText) {
   EXPECT_FALSE(checked.text);
   EXPECT_EQ(checked.error->offset, 10u) << "the \"}\" of the text as given";
   EXPECT_EQ(Check("a,,,b{x:y}}", true).error->offset, 10u);
+}
+
+// Each index of the normalised text, its end too, leads back to the character of the
+// original it came from: a blank added after a comma to the character after the
+// comma, a dropped blank or semicolon to nothing.
+TEST(NormaliseCssTest, EachIndexLeadsBackToTheOriginal) {
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string out;
+    std::vector<size_t> origin;  // for each index of out and its end
+  } cases[] = {
+      {"nothing to change", "a{x:y}", "a{x:y}", {0, 1, 2, 3, 4, 5, 6}},
+      {"a blank added after a comma", "a,b", "a, b", {0, 1, 2, 2, 3}},
+      {"blanks after a comma made one", "a,   b", "a, b", {0, 1, 2, 5, 6}},
+      {"commas in a row", "a,,b", "a, , b", {0, 1, 2, 2, 3, 3, 4}},
+      {"a run of semicolons", "x;;;y", "x;y", {0, 1, 4, 5}},
+      {"a comma at the end", "a,", "a, ", {0, 1, 2, 2}},
+      {"strings and links keep their commas", "\"a,b\",url(c,d)",
+       "\"a,b\", url(c,d)", {0, 1, 2, 3, 4, 5, 6, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      {"the empty text", "", "", {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TCssNormalised normalised = NormaliseCss(c.in);
+    EXPECT_EQ(normalised.text, c.out);
+    ASSERT_EQ(c.origin.size(), c.out.size() + 1);
+    for (size_t i = 0; i < c.origin.size(); ++i) {
+      EXPECT_EQ(normalised.Origin(i), c.origin[i]) << "index " << i;
+    }
+  }
 }
 
 // The marker, Shift+F10 and inline images: the sheet is checked and left as it is.
@@ -302,6 +338,69 @@ TEST_F(CssValidateTest, CheckOnlyReturnsTheLayout) {
   EXPECT_FALSE(result.recolour);
 }
 
+// A block's layout is settled when the HTML validator can write it into the page and
+// the next pass, reading it back, lays it out as it stands with nothing to show or
+// check: that pass may then take the layout as it was. Where a line end the layout
+// did not make, a comment's lines or a string left open would read otherwise, or a
+// link, a warning or a help topic waits, it is not.
+TEST_F(CssValidateTest, ABlockLaidOutIsSettledWhenThePageGivesItBack) {
+  enum TExpect { kSettled, kReadsOtherwise, kMoreToDo };
+  struct Case {
+    const char* name;
+    std::string in;
+    TExpect expect;
+  } cases[] = {
+      {"rules, a string and comments on their lines", "a,b{color:red;content:\"x;y\"}/* c */p{x:y}",
+       kSettled},
+      {"an indented comment over lines", "a{x:y}\n  /* one\n       two\n   */\nb{x:y}", kSettled},
+      {"a comment over lines after a rule, on its line", "a{x:y} /* one\n        two */\nb{x:y}",
+       kSettled},
+      {"a comment over lines that starts the block", "/* one\n     two */\na{x:y}",
+       kReadsOtherwise},
+      {"a comment over lines after a comma normalising spaces",
+       "a{x:a,(b); /* one\n              two */ y:z}", kReadsOtherwise},
+      {"a comment over lines with a line of blanks", "a{x:y}\n/* one\n        \n two */",
+       kReadsOtherwise},
+      {"a string left open at its line's end", "a{content:\"x\n}", kReadsOtherwise},
+      {"a string over two lines", "a{content:\"x\\\ny\"}", kReadsOtherwise},
+      {"a link", "a{background:url(x.png)}", kMoreToDo},
+      {"an expression", "a{width:expression(1+2)}", kMoreToDo},
+      {"a name without value", "a{x:y}\nb{color}", kMoreToDo},
+      {"an HTML comment", "a{x:y}\n<!--\nb{x:y}", kMoreToDo},
+  };
+  auto block = [](const std::string& text) {
+    CheckingStyleBlock = true;
+    StyleBlockOffset = 1;
+    const TValidation result = Check(text);
+    CheckingStyleBlock = false;
+    return result;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TValidation first = block(c.in);
+    ASSERT_FALSE(first.error);
+    ASSERT_TRUE(first.text);
+    EXPECT_EQ(StyleBlockSettled, c.expect == kSettled);
+    for (bool serverPage : {false, true}) {
+      if (c.expect == kMoreToDo) break;
+      SCOPED_TRACE(serverPage ? "on a server page" : "on a page");
+      const std::string written = StyleBlockInPage(*first.text, serverPage);
+      const std::string read = written.substr(written.find_first_not_of(" \n"));
+      Dialogs().Clear();
+      const TValidation again = block(read);
+      ASSERT_FALSE(again.error);
+      ASSERT_TRUE(again.text);
+      if (c.expect == kSettled) {
+        EXPECT_EQ(*again.text, *first.text);
+        EXPECT_TRUE(Dialogs().Calls().empty());
+      } else if (!serverPage) {
+        // Not all of them on a server page, which keeps the blanks before a line's words.
+        EXPECT_NE(*again.text, *first.text);
+      }
+    }
+  }
+}
+
 // Whatever the text, each word starts where the last ended or after blanks and
 // comments, so a walk always ends.
 TEST(CssNextTokenTest, SplitsWordsAndKeepsStringsWhole) {
@@ -317,13 +416,18 @@ TEST(CssNextTokenTest, SplitsWordsAndKeepsStringsWhole) {
       {"\"open\nnext", {"\"open", "next"}},
       {"/* never closed", {}},
       {"url(", {"url("}},
+      {"URL(a b) Expression(f(1) 2)", {"URL(a b)", "Expression(f(1) 2)"}},
+      {"1/2 a/*c*/b", {"1/2", "a", "b"}},
+      {"urn:x", {"urn", ":", "x"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
     std::vector<std::string> words;
     size_t pos = 0;
-    for (TCssToken token = CssNextToken(c.in, pos); !token.end; token = CssNextToken(c.in, pos)) {
-      words.push_back(token.text);
+    std::vector<TCssComment> comments;
+    for (TCssToken token = CssNextToken(c.in, pos, comments); !token.end;
+         token = CssNextToken(c.in, pos, comments)) {
+      words.emplace_back(token.text);
     }
     EXPECT_EQ(words, c.words);
     EXPECT_EQ(pos, c.in.size());

@@ -12,6 +12,7 @@
 #include "shell/SiteState.h"
 #include "support/ScriptedDialogs.h"
 #include "validate/CssLayout.h"
+#include "validate/StyleBlock.h"
 #include "validate/TextMarkers.h"
 #include "validate/ValTestKit.h"
 #include "validate/ValidateCss.h"
@@ -117,6 +118,22 @@ TEST_F(DispatcherTest, PassLimits) {
       EXPECT_TRUE(Dialogs().Calls().empty()) << what;
       EXPECT_EQ(Status(), "  Validated") << what;
     }
+  }
+}
+
+// What one F10 run remembers of its style blocks is gone when the next starts, even
+// one that starts at its second pass (the re-check after a download).
+TEST_F(DispatcherTest, EachRunStartsWithNoStyleBlockRemembered) {
+  for (const char* sender : {"Validate", "N0"}) {
+    SCOPED_TRACE(sender);
+    Open("page.htm", "<p>");
+    ValidationPass = 0;
+    RememberStyleBlock("a {\n  x: y;\n}", "a {\r\n  x: y;\r\n}\r\n", false);
+    ValidationPass = 1;
+    ASSERT_NE(RememberedStyleBlock("a {\n  x: y;\n}"), nullptr);
+    ValidateCurrentFile(sender);
+    ValidationPass = 1;
+    EXPECT_EQ(RememberedStyleBlock("a {\n  x: y;\n}"), nullptr);
   }
 }
 
