@@ -35,7 +35,8 @@ std::string ToCrLf(const std::string& text) {
   out.reserve(text.size() + text.size() / 16);
   const char* p = text.data();
   const char* const end = p + text.size();
-  while (const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) {
+  while (const char* lf =
+             static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) {
     out.append(p, lf);
     out += "\r\n";
     p = lf + 1;
