@@ -12,10 +12,13 @@
 #include "shell/ShellState.h"
 #include "validate/HtmlCharset.h"
 #include "validate/HtmlRun.h"
+#include "validate/HtmlText.h"
 #include "validate/ScriptDelimiters.h"
 #include "validate/ValUnit.h"
 
 namespace quorrel {
+
+using html::StartsAtNoCase;
 
 namespace {
 
@@ -28,11 +31,6 @@ bool StartsAt(const std::string& text, size_t at, std::string_view part) {
     if (text[at + k] != part[k]) return false;
   }
   return true;
-}
-
-bool StartsAtNoCase(const std::string& text, size_t at, std::string_view part) {
-  if (at > text.size() || text.size() - at < part.size()) return false;
-  return PosNoCase(part, std::string_view(text).substr(at, part.size())) == 1;
 }
 
 // What the layout takes for white space (a no-break space is written as a blank).
