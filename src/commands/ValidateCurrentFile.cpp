@@ -222,6 +222,7 @@ TValidation ValidateCurrentFile(const std::string& sender) {
     return ValidateProject(sender);
   }
   const bool wasModified = CurrentEditor && CurrentEditor->Modified();
+  ++ValidationRun;
   ValidationPass = sender == kAfterDownload ? 1 : 0;
   CheckOnly =
       IsDotPage || IsContentDoc || CurrentCommand == UpdateMenuCommand || sender == kAfterDownload;

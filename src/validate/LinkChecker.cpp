@@ -49,8 +49,7 @@ std::string TopFolder(const std::string& base) {
   const std::string root =
       SiteFolder.empty() || SiteFolder == "?" ? "" : AddBackslash(SiteRootFolder());
   if (!root.empty() && base.starts_with(root) &&
-      (!DataFtpPath.empty() || top.empty() || top.size() > root.size() ||
-       !base.starts_with(top))) {
+      (!DataFtpPath.empty() || top.empty() || top.size() > root.size() || !base.starts_with(top))) {
     top = root;
   }
   return top;
@@ -88,8 +87,8 @@ struct TLinkedFile {
 
 // The link's file where the link points or, when `climbs`, where it would point
 // from a folder above the page's, up to the top folder.
-TLinkedFile FindLinkedFile(const std::string& base, const std::string& top,
-                           const std::string& link, bool climbs) {
+TLinkedFile FindLinkedFile(const std::string& base, const std::string& top, const std::string& link,
+                           bool climbs) {
   TLinkedFile file{base, "", "", 0};
   for (;; ++file.levels) {
     const std::optional<std::string> tried = TryNormaliseSitePath(file.folder + link);
@@ -215,7 +214,9 @@ int CheckLink(const std::string& original) {
                                  "File not found in specified folder or any higher-level "
                                  "folders:\r" +
                                  wanted + "\rTry downloading from web site?";
-    if (!AskYesNoHelp(question, LinkNotFoundHelp) || !LinkDownloadHook(wanted)) return -1;
+    if (!AskYesNoHelp(question, LinkNotFoundHelp)) return -1;
+    ++SiteFilesFetched;
+    if (!LinkDownloadHook(wanted)) return -1;
     file = {base, wanted, ResolveNoCase(wanted), 0};
     if (file.onDisk.empty()) return -1;
   } else if (!ContainsNoCase(link, ".ASPX") && !ContainsNoCase(link, ".ASCX") &&
