@@ -49,7 +49,8 @@ std::string TopFolder(const std::string& base) {
   const std::string root =
       SiteFolder.empty() || SiteFolder == "?" ? "" : AddBackslash(SiteRootFolder());
   if (!root.empty() && base.starts_with(root) &&
-      (!DataFtpPath.empty() || top.empty() || top.size() > root.size() || !base.starts_with(top))) {
+      (!DataFtpPath.empty() || top.empty() || top.size() > root.size() ||
+       !base.starts_with(top))) {
     top = root;
   }
   return top;
@@ -87,8 +88,8 @@ struct TLinkedFile {
 
 // The link's file where the link points or, when `climbs`, where it would point
 // from a folder above the page's, up to the top folder.
-TLinkedFile FindLinkedFile(const std::string& base, const std::string& top, const std::string& link,
-                           bool climbs) {
+TLinkedFile FindLinkedFile(const std::string& base, const std::string& top,
+                           const std::string& link, bool climbs) {
   TLinkedFile file{base, "", "", 0};
   for (;; ++file.levels) {
     const std::optional<std::string> tried = TryNormaliseSitePath(file.folder + link);
