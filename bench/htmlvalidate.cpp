@@ -228,6 +228,10 @@ int main(int argc, char** argv) {
     if (!CurrentEditor || CurrentFileName != path) continue;
     // The site's top, as the open documents give it: the links are checked up to it.
     HighestFolder = site;
+    // The current folder, as the tab change gives it: the page's own. (Without it
+    // the page's companions, such as the site's style sheet, would be looked for in
+    // the folder the benchmark was started from.)
+    CurrentFolder = ExtractFilePath(path);
     const std::string loaded = CurrentEditor->GetText();
 
     TRun best;

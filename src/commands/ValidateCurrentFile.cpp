@@ -223,6 +223,7 @@ TValidation ValidateCurrentFile(const std::string& sender) {
     return ValidateProject(sender);
   }
   const bool wasModified = CurrentEditor && CurrentEditor->Modified();
+  ++ValidationRun;
   ValidationPass = sender == kAfterDownload ? 1 : 0;
   ForgetStyleBlocks();
   CheckOnly =
@@ -234,7 +235,8 @@ TValidation ValidateCurrentFile(const std::string& sender) {
   do {
     TValidatorKind validator = ChooseValidator();
     TPage page = PageOfCurrentDocument(validator, sender);
-    if (result.again && result.text) page.text = *result.text;
+    // (The last pass's text is taken over: the result is replaced just below.)
+    if (result.again && result.text) page.text = std::move(*result.text);
     TEditorBefore before = EditorBefore();
     result = RunValidator(validator, page);
     if (result.passCounter) ValidationPass = *result.passCounter;

@@ -20,25 +20,31 @@ namespace quorrel {
 
 namespace {
 
-// Names in a folder as the program spells them. Names the code page cannot hold are
-// left out: under their "?" spelling they could not be opened again.
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
+// Names in a folder as the program spells them, each handed to `each` as it is read.
+// Names the code page cannot hold are left out: under their "?" spelling they could
+// not be opened again.
+template <typename F>
+void ForEachFolderEntry(const std::string& folder, F&& each) {
   DIR* dir = opendir(folder.empty() ? "." : NativePath(folder).c_str());
-  if (!dir) return names;
+  if (!dir) return;
   while (const dirent* entry = readdir(dir)) {
-    const std::string native = entry->d_name;
+    const std::string_view native = entry->d_name;
     if (native == "." || native == "..") continue;
     // A name of ASCII alone is spelled alike in both: no conversion to and fro.
     if (std::all_of(native.begin(), native.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-      names.push_back(native);
+      each(native);
       continue;
     }
-    std::string name = PathFromNative(native);
-    if (NativePath(name) == native) names.push_back(std::move(name));
+    const std::string name = PathFromNative(std::string(native));
+    if (NativePath(name) == native) each(std::string_view(name));
   }
   closedir(dir);
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  ForEachFolderEntry(folder, [&](std::string_view name) { names.emplace_back(name); });
   return names;
 }
 
@@ -154,13 +160,14 @@ std::string ResolveNoCase(const std::string& path) {
       // Of several spellings the first in byte order, found in one pass: a folder
       // such as /tmp may hold tens of thousands of names, and sorting them all for
       // each missing part was most of the lookup.
+      // (The names are compared as they are read: none is kept but the one found.)
       bool any = false;
-      for (const std::string& entry : FolderEntries(resolved)) {
+      ForEachFolderEntry(resolved, [&](std::string_view entry) {
         if (AnsiSameText(entry, part) && (!any || entry < found)) {
           found = entry;
           any = true;
         }
-      }
+      });
       if (!any) return "";
     }
     resolved += found;

@@ -1,6 +1,7 @@
 #include "shell/FastStrings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -85,6 +86,16 @@ size_t SearchTail(const char* t, const char* p, size_t m, size_t i, size_t lastS
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
+// The places of the thirty-two from `at` whose first and last characters are the
+// pattern's, each end tried as its byte with the bit `fold` set in both.
+__attribute__((target("avx2"))) inline __m256i FoldedHits(const char* at, size_t m, __m256i fold0,
+                                                          __m256i c0, __m256i fold1, __m256i c1) {
+  const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + m - 1));
+  return _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(v0, fold0), c0),
+                          _mm256_cmpeq_epi8(_mm256_or_si256(v1, fold1), c1));
+}
+
 // The same sixteen places at a time wider: thirty-two, where the processor has AVX2.
 template <bool NoCase>
 __attribute__((target("avx2"))) size_t SearchAvx2(const char* t, size_t n, const char* p, size_t m,
@@ -96,6 +107,35 @@ __attribute__((target("avx2"))) size_t SearchAvx2(const char* t, size_t n, const
   const __m256i b0 = _mm256_set1_epi8(static_cast<char>(first.b));
   const __m256i a1 = _mm256_set1_epi8(static_cast<char>(last.a));
   const __m256i b1 = _mm256_set1_epi8(static_cast<char>(last.b));
+  // Where each end's two bytes differ only in the bit 0x20 (the ASCII letters and
+  // most others), that bit set in both the text and the byte tried matches either
+  // case with one comparison; sixty-four places go at a time then, their hits tested
+  // together and told apart only when there are any.
+  const auto folds = [](TBytePair pair) { return pair.a == pair.b || (pair.a ^ pair.b) == 0x20; };
+  if (folds(first) && folds(last)) {
+    const auto bit = [](TBytePair pair) { return static_cast<char>(pair.a == pair.b ? 0 : 0x20); };
+    const __m256i fold0 = _mm256_set1_epi8(bit(first));
+    const __m256i fold1 = _mm256_set1_epi8(bit(last));
+    const __m256i c0 = _mm256_set1_epi8(static_cast<char>(first.a | bit(first)));
+    const __m256i c1 = _mm256_set1_epi8(static_cast<char>(last.a | bit(last)));
+    // Bytes i .. i + m + 62 are read: the last character of the sixty-fourth place.
+    while (i + m + 63 <= n) {
+      const __m256i low = FoldedHits(t + i, m, fold0, c0, fold1, c1);
+      const __m256i high = FoldedHits(t + i + 32, m, fold0, c0, fold1, c1);
+      const __m256i any = _mm256_or_si256(low, high);
+      if (!_mm256_testz_si256(any, any)) {
+        uint64_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(low)) |
+                        static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(high)))
+                            << 32;
+        while (mask != 0) {
+          const size_t at = i + static_cast<size_t>(__builtin_ctzll(mask));
+          if (SameFrom<NoCase>(t + at, p, 1, m - 1)) return at;
+          mask &= mask - 1;
+        }
+      }
+      i += 64;
+    }
+  }
   // Bytes i .. i + m + 30 are read: the last character of the thirty-second place.
   while (i + m + 31 <= n) {
     const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));

@@ -1,9 +1,11 @@
 #include "validate/HtmlTagLists.h"
 
+#include <array>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "shell/FastStrings.h"
 
@@ -58,17 +60,43 @@ const TTagSet& BlockControlSet() {
 // Which of the three lists each listed name is in, found with one lookup per tag.
 enum : unsigned char { kInline = 1, kShortContent = 2, kVoid = 4 };
 
-const std::unordered_map<std::string, unsigned char>& ListedTags() {
-  static const std::unordered_map<std::string, unsigned char> tags = [] {
-    std::unordered_map<std::string, unsigned char> map;
+// The listed names by length and first character, each with the lists it is in: a
+// tag is compared only with the few listed names that share both.
+class TListedTags {
+ public:
+  TListedTags() {
+    std::unordered_map<std::string, unsigned char> lists;
     for (const auto& [list, flag] :
          {std::pair{HtmlInlineTags, kInline}, std::pair{HtmlShortContentTags, kShortContent},
           std::pair{HtmlVoidTags, kVoid}}) {
       const TTagSet set(list);
-      for (const std::string& name : set.Names()) map[name] |= flag;
+      for (const std::string& name : set.Names()) lists[name] |= flag;
     }
-    return map;
-  }();
+    for (const auto& [name, flags] : lists) {
+      if (name.size() >= buckets_.size()) buckets_.resize(name.size() + 1);
+      buckets_[name.size()][Bucket(name[0])].push_back({name, flags});
+    }
+  }
+
+  unsigned char Lists(const std::string& name) const {
+    if (name.empty() || name.size() >= buckets_.size()) return 0;
+    for (const TListed& listed : buckets_[name.size()][Bucket(name[0])]) {
+      if (listed.name == name) return listed.lists;
+    }
+    return 0;
+  }
+
+ private:
+  struct TListed {
+    std::string name;
+    unsigned char lists;
+  };
+  static size_t Bucket(char c) { return static_cast<unsigned char>(c) % 32; }
+  std::vector<std::array<std::vector<TListed>, 32>> buckets_;
+};
+
+const TListedTags& ListedTags() {
+  static const TListedTags tags;
   return tags;
 }
 
@@ -84,8 +112,7 @@ THtmlTagClass ClassifyHtmlTag(const std::string& name, bool indentAll, bool self
   THtmlTagClass c;
   const std::string& upper = name;  // names are read in upper case
   const bool control = IsNamespacedServerControl(upper);
-  const auto listed = ListedTags().find(upper);
-  const unsigned char lists = listed == ListedTags().end() ? 0 : listed->second;
+  const unsigned char lists = ListedTags().Lists(upper);
   c.inlineTag = ((lists & kInline) != 0 || control) && !indentAll;
   c.shortContent =
       (lists & kShortContent) != 0 || control || upper.find("LISTITEM") != std::string::npos;

@@ -1,5 +1,8 @@
 // Reading one tag of the page: its name, its text up to ">" with quotes and
 // server-script blocks honoured, and the classes the layout goes by.
+#include <array>
+#include <string_view>
+
 #include "shell/FastStrings.h"
 #include "validate/HtmlRun.h"
 #include "validate/HtmlTagLists.h"
@@ -15,6 +18,14 @@ constexpr size_t kLongestTag = 999;
 bool EndsName(char c) {
   return c == '>' || c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\xA0';
 }
+
+// The characters that matter in a tag's text: the quotes, the line end (inside
+// quotes) and the ">".
+constexpr std::array<bool, 256> kTagMarks = [] {
+  std::array<bool, 256> marks{};
+  for (const unsigned char c : std::string_view("\"'>\n")) marks[c] = true;
+  return marks;
+}();
 
 bool StartsAt(const std::string& text, size_t at, const std::string& part) {
   return !part.empty() && text.compare(at, part.size(), part) == 0;
@@ -76,7 +87,12 @@ bool ReadHtmlTag(THtmlRun& run) {
   // The text: up to ">" outside quotes; server blocks are taken whole.
   size_t i = first;
   char quote = 0;
+  const char serverFirst = run.serverStart.empty() ? '\0' : run.serverStart[0];
   while (true) {
+    // Characters that neither end the tag nor open or close a part of it are passed.
+    while (i < in.size() && !kTagMarks[static_cast<unsigned char>(in[i])] && in[i] != serverFirst) {
+      ++i;
+    }
     if (i >= in.size()) {
       HtmlError("Unterminated tag: \r<" + in.substr(first));
       return false;

@@ -32,7 +32,13 @@ inline bool StartsAt(std::string_view text, size_t at, std::string_view part) {
 // Whether the part stands at the index, letters in any case; false past the end.
 inline bool StartsAtNoCase(std::string_view text, size_t at, std::string_view part) {
   if (at > text.size() || text.size() - at < part.size()) return false;
-  return PosNoCase(part, text.substr(at, part.size())) == 1;
+  for (size_t k = 0; k < part.size(); ++k) {
+    if (UpperCaseTable[static_cast<unsigned char>(text[at + k])] !=
+        UpperCaseTable[static_cast<unsigned char>(part[k])]) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // At most n characters before the index, fewer near the start of the text.

@@ -1,6 +1,9 @@
 // The walk of the HTML validator: text, comments, conditional comments and
 // server-script blocks; tags go to their own handlers.
 #include <array>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/Paths.h"
 #include "shell/CommandNames.h"
@@ -9,10 +12,13 @@
 #include "shell/ShellState.h"
 #include "validate/HtmlCharset.h"
 #include "validate/HtmlRun.h"
+#include "validate/HtmlText.h"
 #include "validate/ScriptDelimiters.h"
 #include "validate/ValUnit.h"
 
 namespace quorrel {
+
+using html::StartsAtNoCase;
 
 namespace {
 
@@ -25,11 +31,6 @@ bool StartsAt(const std::string& text, size_t at, std::string_view part) {
     if (text[at + k] != part[k]) return false;
   }
   return true;
-}
-
-bool StartsAtNoCase(const std::string& text, size_t at, std::string_view part) {
-  if (at > text.size() || text.size() - at < part.size()) return false;
-  return PosNoCase(part, std::string_view(text).substr(at, part.size())) == 1;
 }
 
 // What the layout takes for white space (a no-break space is written as a blank).
@@ -119,6 +120,38 @@ bool IsPlainText(const THtmlRun& run, char c) {
          (run.serverStart.empty() || c != run.serverStart[0]);
 }
 
+// Where a stretch of words and single blanks that begins at `from - 1` with a word
+// ends: at the first character that is not plain text and not a blank after
+// another character. Sixteen characters are tried at a time.
+size_t StretchEnd(const char* text, size_t size, size_t from, unsigned char serverFirst) {
+  const auto goesOn = [&](size_t k) {
+    const auto c = static_cast<unsigned char>(text[k]);
+    return (kPlainText[c] && c != serverFirst) || (c == ' ' && text[k - 1] != ' ');
+  };
+  size_t k = from;
+#ifdef __SSE2__
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i stops[] = {_mm_set1_epi8('\x7F'), _mm_set1_epi8('<'), _mm_set1_epi8('-'),
+                           _mm_set1_epi8('"'), _mm_set1_epi8(static_cast<char>(serverFirst))};
+  while (k + 16 <= size) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k - 1));
+    // Above the blank (the upper half counts as below zero) and none of the stops.
+    __m128i stop = _mm_setzero_si128();
+    for (const __m128i& s : stops) stop = _mm_or_si128(stop, _mm_cmpeq_epi8(c, s));
+    const __m128i plain = _mm_andnot_si128(stop, _mm_cmpgt_epi8(c, blank));
+    const __m128i single =
+        _mm_andnot_si128(_mm_cmpeq_epi8(before, blank), _mm_cmpeq_epi8(c, blank));
+    const unsigned ends =
+        0xFFFFu & ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(plain, single)));
+    if (ends != 0) return k + static_cast<size_t>(__builtin_ctz(ends));
+    k += 16;
+  }
+#endif
+  while (k < size && goesOn(k)) ++k;
+  return k;
+}
+
 // Words and single blanks between them, as most text is, copied a stretch at a time
 // by the rules that EmitCharEntity applies to each character (a blank after a
 // blank or a line end goes). Returns where the run ends.
@@ -138,16 +171,14 @@ size_t PlainTextRun(THtmlRun& run) {
       ++i;
       continue;
     }
-    size_t end = i;
-    while (end < size && kPlainText[static_cast<unsigned char>(text[end])] &&
-           static_cast<unsigned char>(text[end]) != serverFirst) {
-      ++end;
-    }
-    if (end == i) break;
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (!kPlainText[c] || c == serverFirst) break;
     if (!rowText) {
-      RowText(run, static_cast<unsigned char>(in[i]));
+      RowText(run, c);
       rowText = true;
     }
+    // The blanks of the stretch each follow a word: they stay, as the words do.
+    const size_t end = StretchEnd(text, size, i + 1, serverFirst);
     out.append(in, i, end - i);
     i = end;
   }

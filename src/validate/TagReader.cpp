@@ -34,7 +34,7 @@ bool Plain(char c) {
 const std::string& Upper(TTagRun& run, std::string_view name) {
   std::string& upper = run.scratch;
   upper.assign(name);
-  for (char& c : upper) c = static_cast<char>(AnsiUpperChar(static_cast<unsigned char>(c)));
+  for (char& c : upper) c = static_cast<char>(UpperCaseTable[static_cast<unsigned char>(c)]);
   return upper;
 }
 

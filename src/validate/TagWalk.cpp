@@ -3,6 +3,9 @@
 // begin comments and tags.
 #include <algorithm>
 #include <array>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "shell/DBoxUnit.h"
 #include "shell/FastStrings.h"
@@ -365,14 +368,82 @@ void Step(TTagRun& run) {
   ++run.pos;
 }
 
-// What a character may begin: nothing, a step, or (a blank) a step before a hyphen.
-enum : unsigned char { kPlain, kStep, kBlank };
-constexpr std::array<unsigned char, 256> kBegins = [] {
-  std::array<unsigned char, 256> table{};
-  for (const unsigned char c : std::string_view("\"\n'<%?.&/\x91\x92")) table[c] = kStep;
-  table[' '] = kBlank;
-  return table;
-}();
+// Whether the walk's step at the index does more than pass the character, as far
+// as the character and the two after it tell. The walk's state does not change
+// between steps, so what it asks of the state holds for a whole stretch.
+struct TStepRule {
+  bool lineEnds;     // a line end matters: a text string is open, or server pages join lines
+  bool slashes;      // "//" begins a comment: inside a script
+  bool apostrophes;  // "'" begins a comment: inside a server block
+
+  explicit TStepRule(const TTagRun& run)
+      : lineEnds(run.inString || run.serverPage),
+        slashes(run.inScript),
+        apostrophes(run.inServer) {}
+
+  bool At(const char* text, size_t size, size_t at) const {
+    const char next = at + 1 < size ? text[at + 1] : '\0';
+    switch (text[at]) {
+      case '"':
+      case '<':
+      case '&':
+      case '\x91':
+      case '\x92':
+        return true;
+      case ' ':
+        return next == '-';
+      case '.':
+        return next == '.';
+      case '%':
+      case '?':
+        return next == '>';
+      case '\n':
+        return lineEnds;
+      case '/':
+        return slashes;
+      case '\'':
+        return apostrophes;
+      default:
+        return false;
+    }
+  }
+};
+
+// The first index at or after `at` where a step does more than pass the character
+// (the size when none does). Sixteen places are tried at once by the character and
+// the one after it; only places that pass go through the rule one by one.
+size_t NextStep(const TTagRun& run, size_t at) {
+  const char* const text = run.text.data();
+  const size_t size = run.text.size();
+  const TStepRule rule(run);
+#ifdef __SSE2__
+  const auto set = [](char c) { return _mm_set1_epi8(c); };
+  // A character that a rule leaves alone is tried as '"', which is tried anyway.
+  const __m128i lineEnd = set(rule.lineEnds ? '\n' : '"');
+  const __m128i slash = set(rule.slashes ? '/' : '"');
+  const __m128i apostrophe = set(rule.apostrophes ? '\'' : '"');
+  // Bytes at .. at + 16 are read: the character after the sixteenth place.
+  while (at + 17 <= size) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + 1));
+    const auto is = [](__m128i v, __m128i w) { return _mm_cmpeq_epi8(v, w); };
+    const __m128i single =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(is(c, set('"')), is(c, set('<'))),
+                                  _mm_or_si128(is(c, set('&')), is(c, set('\x91')))),
+                     _mm_or_si128(_mm_or_si128(is(c, set('\x92')), is(c, lineEnd)),
+                                  _mm_or_si128(is(c, slash), is(c, apostrophe))));
+    const __m128i pairs = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(is(c, set(' ')), is(n, set('-'))),
+                     _mm_and_si128(is(c, set('.')), is(n, set('.')))),
+        _mm_and_si128(_mm_or_si128(is(c, set('%')), is(c, set('?'))), is(n, set('>'))));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(single, pairs)));
+    if (mask != 0) return at + static_cast<size_t>(__builtin_ctz(mask));
+    at += 16;
+  }
+#endif
+  while (at < size && !rule.At(text, size, at)) ++at;
+  return at;
+}
 
 // At the end of the text: nothing may be left open.
 void EndOfText(TTagRun& run) {
@@ -431,15 +502,8 @@ size_t OutPlace(TTagRun& run, size_t at) {
 void TagWalk(TTagRun& run) {
   while (!run.stopped && run.pos < run.text.size()) {
     // Most characters begin no step: the walk passes them at once.
-    const char* text = run.text.data();
-    const size_t size = run.text.size();
-    size_t at = run.pos;
-    for (; at < size; ++at) {
-      const unsigned char begins = kBegins[static_cast<unsigned char>(text[at])];
-      if (begins == kStep || (begins == kBlank && at + 1 < size && text[at + 1] == '-')) break;
-    }
-    run.pos = at;
-    if (at == size) break;
+    run.pos = NextStep(run, run.pos);
+    if (run.pos == run.text.size()) break;
     const size_t before = run.pos;
     Step(run);
     // Every step takes text: a walk that stands still would never end.

@@ -116,7 +116,7 @@ TEST(FastStrings, ReplaceAllMatchesNaiveReplaceOnRandomText) {
   }
 }
 
-// The search tries sixteen or thirty-two places at once by the pattern's first and
+// The search tries sixteen, thirty-two or sixty-four places at once by the pattern's first and
 // last characters: every length of text around those blocks, patterns long enough
 // to reach past a block, every start and both kinds of match agree with a plain
 // search.
@@ -126,7 +126,7 @@ TEST(FastStrings, ForwardSearchMatchesNaiveSearchOnRandomText) {
   auto fold = [](char c) { return UpperCaseTable[static_cast<unsigned char>(c)]; };
   for (int round = 0; round < 20000; ++round) {
     std::string text, pattern;
-    for (int i = 0, n = rng() % 140; i < n; ++i) text += alphabet[rng() % 9];
+    for (int i = 0, n = rng() % 300; i < n; ++i) text += alphabet[rng() % 9];
     for (int i = 0, n = 1 + rng() % 8; i < n; ++i) pattern += alphabet[rng() % 9];
     // Long patterns seldom turn up by chance: half the texts hold one somewhere.
     if (rng() % 2 == 0) text.insert(rng() % (text.size() + 1), pattern);

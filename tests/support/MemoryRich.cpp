@@ -1,6 +1,7 @@
 #include "support/MemoryRich.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/RtfCompose.h"
 #include "platform/RtfParse.h"
@@ -9,33 +10,38 @@ namespace quorrel::test {
 
 namespace {
 
-// Every CR LF, lone CR and lone LF becomes one '\n'.
+// Every CR LF, lone CR and lone LF becomes one '\n'. The text between CRs is
+// copied a stretch at a time.
 std::string ToLineFeeds(const std::string& text) {
-  if (text.find('\r') == std::string::npos) return text;  // most texts: a copy
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const char* cr = static_cast<const char*>(std::memchr(p, '\r', text.size()));
+  if (!cr) return text;  // most texts: a copy
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      out += '\n';
-    } else {
-      out += c;
-    }
+  while (cr) {
+    out.append(p, cr);
+    out += '\n';
+    p = cr + 1;
+    if (p < end && *p == '\n') ++p;
+    cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
   }
+  out.append(p, end);
   return out;
 }
 
 std::string ToCrLf(const std::string& text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
-  for (char c : text) {
-    if (c == '\n') {
-      out += "\r\n";
-    } else {
-      out += c;
-    }
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (const char* lf =
+             static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) {
+    out.append(p, lf);
+    out += "\r\n";
+    p = lf + 1;
   }
+  out.append(p, end);
   return out;
 }
 
@@ -150,8 +156,12 @@ void MemoryRich::ReplaceRanges(const std::vector<TReplacement>& replacements) {
 void MemoryRich::IndexLines() const {
   if (indexed_) return;
   lineStarts_.assign(1, 0);
-  for (size_t i = 0; i < text_.size(); ++i) {
-    if (text_[i] == '\n') lineStarts_.push_back(i + 1);
+  const char* const begin = text_.data();
+  const char* const end = begin + text_.size();
+  for (const char* p = begin;
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));) {
+    ++p;
+    lineStarts_.push_back(static_cast<size_t>(p - begin));
   }
   indexed_ = true;
 }

@@ -169,6 +169,35 @@ TEST_F(HtmlOutputTest, BlanksAndLineEndsOfText) {
   EXPECT_EQ(WalkPage("<HR>\n\n\n<HR>").out, "<HR>\n<HR>\n");
 }
 
+// Text goes out a stretch of words at a time: whatever stands where a stretch ends,
+// before, across or after a block of the search, gets its own treatment.
+TEST_F(HtmlOutputTest, TextBreaksWhereverTheyStand) {
+  struct Case {
+    const char* between;
+    const char* out;
+  } cases[] = {
+      {"  ", " "},
+      {" \n ", " "},
+      {"\n", " "},
+      {"\xE9", "&#233;"},
+      {"-", "-"},
+      {" - ", " - "},
+      {"<B>b</B>", "<B>b</B>"},
+      {"\"q\"", "\"q\""},
+      {"   x", " x"},
+      {"&amp;", "&amp;"},
+  };
+  for (const Case& c : cases) {
+    for (size_t pad = 0; pad <= 40; ++pad) {
+      std::string words = "v";
+      for (size_t i = 0; i < pad; ++i) words += i % 4 == 3 ? ' ' : 'w';
+      const std::string tail = "z zz zzz zzzz zzzzz zzzzzz";
+      EXPECT_EQ(WalkPage(words + "u" + c.between + tail).out, words + "u" + c.out + tail)
+          << c.between << " " << pad;
+    }
+  }
+}
+
 TEST_F(HtmlOutputTest, SmartQuotesAlternate) {
   const std::string page = "He said \"hi\" and \"bye";
   EXPECT_EQ(WalkPage(page).out, page);
@@ -235,7 +264,7 @@ TEST_F(HtmlOutputTest, TagTextsAreTidiedWhereverTheBlankOrLineEndStands) {
     const char* between;  // what stands between two attributes
     const char* name;
   } cases[] = {
-      {"  ", "doubled blank"}, {"\n", "line end"},       {"\t", "tab"},
+      {"  ", "doubled blank"}, {"\n", "line end"},     {"\t", "tab"},
       {"\r\n", "CR LF"},       {" \n  ", "mixed run"},
   };
   for (const Case& c : cases) {

@@ -4,9 +4,13 @@
 // write-back and the pass that follows.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <vector>
+
 #include "platform/Abort.h"
 #include "shell/DBoxUnit.h"
 #include "shell/FastStrings.h"
+#include "shell/Hooks.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuModel.h"
 #include "shell/MyRich.h"
@@ -159,6 +163,28 @@ TEST_F(HtmlPageEndTest, TheSiteStyleSheetAndGeneratedDocumentation) {
   EXPECT_EQ(CurrentText, "<HTML>\n<Head>\n  <Title>P</Title>\n" +
                              kMeta.substr(0, kMeta.find('\n') + 1) +
                              "</Head>\n<Body>\n<H1>P</H1>\n</Body>\n</HTML>\n");
+}
+
+// A style sheet fetched into the site while the page is checked (a link to it was
+// missing, and the user had it downloaded) is linked by the pass after it.
+TEST_F(HtmlPageEndTest, AStyleSheetFetchedDuringTheCheckIsLinkedByTheNextPass) {
+  std::vector<std::string> fetched;
+  LinkDownloadHook.Set([&](const std::string& path) {
+    fetched.push_back(path);
+    std::ofstream(path) << "p { margin: 0 }\n";
+    return true;
+  });
+  Dialogs().Answer(mrYes);  // "Try downloading from web site?"
+  Open("page.htm",
+       "<HTML>\n<Head>\n<Title>P</Title>\n</Head>\n<Body>\n<H1>P</H1>\n"
+       "<P><A Href=\"style.css\">The sheet</A></P>\n</Body>\n</HTML>\n");
+  const std::string message = Validate();
+  LinkDownloadHook.Set(nullptr);
+  EXPECT_EQ(message, "");
+  ASSERT_EQ(fetched.size(), 1u);
+  EXPECT_TRUE(fetched[0].ends_with("/style.css")) << fetched[0];
+  EXPECT_NE(CurrentText.find("  <Link Href=\"style.css\" Rel=stylesheet>\n"), std::string::npos)
+      << CurrentText;
 }
 
 TEST_F(HtmlPageEndTest, FrameErrors) {

@@ -99,6 +99,8 @@ TEST_F(HtmlWalkTest, ReadingATag) {
        "End of line within string in tag A\rafter\r<A Title='it's'>x</A>", 0},
       {"<A Title='it's'>x</A>", "Unterminated tag: \r<A Title='it's'>x</A>", 0},
       {"<A Title=\"a\\\"b\">x</A>", "", 0},
+      {"<A Title=\"<% =a > b %>\">x</A>", "", 0},  // a server block's ">" ends nothing
+      {"<A Title=<% =a > b", "Unterminated tag: \r<A Title=<% =a > b", 0},
       {"ab <A Href=x", "Unterminated tag: \r<A Href=x", 3},
       {"<" + thousand + ">", "", 0},
       {"<" + thousand + "x>",

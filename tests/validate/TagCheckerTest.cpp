@@ -56,6 +56,28 @@ TEST_F(TagCheckerTest, TypographyInProseOnly) {
   }
 }
 
+// The walk passes plain text many characters at a time: what it acts on is found
+// wherever it stands, before, across and after each stretch, up to the text's end.
+TEST_F(TagCheckerTest, TypographyWhereverItStands) {
+  const std::pair<std::string, std::string> cases[] = {
+      {" - b", " &mdash; b"}, {" -\n", " &mdash;\n"}, {"c...", "c&hellip;"},
+      {"it\x92s", "it's"},    {"&c.", "&amp;c."},     {"a-b .. 50% 1?", "a-b .. 50% 1?"},
+  };
+  for (const auto& [fragment, expected] : cases) {
+    for (size_t lead = 0; lead <= 34; ++lead) {
+      for (const size_t trail : {0, 1, 20}) {
+        SCOPED_TRACE(fragment + " after " + std::to_string(lead) + ", before " +
+                     std::to_string(trail));
+        const std::string before = "<P>" + std::string(lead, 'x');
+        const std::string after(trail, 'y');
+        const TChecked checked = Check(before + fragment + after);
+        EXPECT_TRUE(checked.passed);
+        EXPECT_EQ(checked.text, before + expected + after);
+      }
+    }
+  }
+}
+
 // A page in UTF-8 keeps its characters whole: the bytes of an arrow are not quotes.
 TEST_F(TagCheckerTest, UnicodePagesKeepTheirCharacters) {
   const std::string head = "<HTML>\n<Head>\n<Meta Charset=\"utf-8\">\n<Title>t</Title>\n</Head>\n";
