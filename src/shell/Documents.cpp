@@ -1,6 +1,7 @@
 #include "shell/Documents.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/IniFile.h"
 #include "platform/Instances.h"
@@ -28,23 +29,39 @@ struct TCaretSave {
   size_t firstVisible = 0;
 } caretSave;
 
+// The text between line ends goes over a stretch at a time: a page is megabytes.
 std::string WithoutCr(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* from = begin;
+  for (const char* cr = from; (cr = static_cast<const char*>(std::memchr(cr, '\r', end - cr)));) {
+    if (cr + 1 < end && cr[1] == '\n') {
+      out.append(from, cr);
+      from = cr + 1;
+    }
+    ++cr;
   }
+  out.append(from, end);
   return out;
 }
 
 std::string WithCrLf(const std::string& text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* from = begin;
+  for (const char* lf = from; (lf = static_cast<const char*>(std::memchr(lf, '\n', end - lf)));) {
+    if (lf == begin || lf[-1] != '\r') {
+      out.append(from, lf);
+      out += '\r';
+      from = lf;
+    }
+    ++lf;
   }
+  out.append(from, end);
   return out;
 }
 
@@ -70,11 +87,9 @@ void FitLineEnds() {
   if (IsHtml && !ClosingAll) {
     if (CurrentText.find('\r') != std::string::npos) CurrentText = WithoutCr(CurrentText);
   } else {
-    size_t lf = 0, cr = 0;  // one pass: this runs at every tab change
-    for (const char c : CurrentText) {
-      lf += c == '\n';
-      cr += c == '\r';
-    }
+    // Counted by the library's pass over the bytes: this runs at every tab change.
+    const auto lf = std::count(CurrentText.begin(), CurrentText.end(), '\n');
+    const auto cr = std::count(CurrentText.begin(), CurrentText.end(), '\r');
     if (cr < lf) CurrentText = WithCrLf(CurrentText);
   }
 }

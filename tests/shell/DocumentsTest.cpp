@@ -77,6 +77,30 @@ TEST(TabCaption, ShortensLongNamesAtTheirFirstDot) {
   }
 }
 
+// The working copy's own line ends fitted to its type, at its edges too.
+TEST_F(DocumentsTest, LineEndsAreFittedAtEveryPlace) {
+  struct Case {
+    bool html;
+    std::string text, fitted;
+  } cases[] = {
+      {true, "\r\n", "\n"},
+      {true, "a\r\r\nb\r\n", "a\r\nb\n"},  // only a CR before an LF goes
+      {true, "a\rb\r", "a\rb\r"},
+      {true, "\r\n\r\nab", "\n\nab"},
+      {false, "\n", "\r\n"},
+      {false, "\nab\n\n", "\r\nab\r\n\r\n"},
+      {false, "a\r\nb\nc", "a\r\nb\r\nc"},
+      {false, "a\rb\n", "a\rb\n"},  // as many CRs as LFs: left as it is
+  };
+  for (const auto& c : cases) {
+    IsHtml = c.html;
+    ClosingAll = false;
+    CurrentText = c.text;
+    FitLineEnds();
+    EXPECT_EQ(CurrentText, c.fitted) << c.html << " " << ::testing::PrintToString(c.text);
+  }
+}
+
 TEST_F(DocumentsTest, WorkingCopyHasTheLineEndsOfItsType) {
   struct Case {
     bool html, closingAll;
