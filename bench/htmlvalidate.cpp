@@ -206,6 +206,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   CopySiteFiles(roots, site);
+  // A site stands on disk from before the session: its folders were not changed a
+  // moment ago.
+  const auto before = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(site, before);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(site)) {
+    if (entry.is_directory()) std::filesystem::last_write_time(entry.path(), before);
+  }
   double ours = 0, tidy = 0;
   size_t bytes = 0, counted = 0, oursStopped = 0, tidyFailed = 0;
   std::map<int, size_t> passes;

@@ -9,8 +9,11 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/Chars.h"
 #include "platform/CodePage.h"
@@ -40,6 +43,76 @@ void ForEachFolderEntry(const std::string& folder, F&& each) {
     if (NativePath(name) == native) each(std::string_view(name));
   }
   closedir(dir);
+}
+
+// A folder's names kept while the folder stands as it was read: a page's links and
+// head look for names in the same few folders again and again. A folder changed
+// less than two seconds before it was read is read again every time, as its time
+// stamp might not show a change made within the same tick; a folder of thousands of
+// names is not kept.
+class TFolderNameCache {
+  using TFolderId = std::pair<dev_t, ino_t>;
+
+ public:
+  template <typename F>
+  void ForEach(const std::string& folder, F&& each) {
+    struct stat st;
+    if (stat(NativePath(folder.empty() ? "." : folder).c_str(), &st) != 0) return;
+    // Known by the folder itself, not by its name: a relative name may be another
+    // folder after a change of the current folder.
+    const TFolderId id{st.st_dev, st.st_ino};
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      const auto kept = folders_.find(id);
+      if (kept != folders_.end() && kept->second.changed.tv_sec == st.st_mtim.tv_sec &&
+          kept->second.changed.tv_nsec == st.st_mtim.tv_nsec) {
+        for (const std::string& name : kept->second.names) each(std::string_view(name));
+        return;
+      }
+    }
+    std::vector<std::string> names;
+    bool keep = true;
+    ForEachFolderEntry(folder, [&](std::string_view name) {
+      each(name);
+      if (!keep) return;
+      if (names.size() >= kMostNames) {
+        keep = false;
+        names.clear();
+      } else {
+        names.emplace_back(name);
+      }
+    });
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const bool settled = now.tv_sec - st.st_mtim.tv_sec >= 2;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!keep || !settled) {
+      folders_.erase(id);
+      return;
+    }
+    if (folders_.size() >= kMostFolders) folders_.clear();
+    folders_[id] = {st.st_mtim, std::move(names)};
+  }
+
+ private:
+  static constexpr size_t kMostNames = 5000;
+  static constexpr size_t kMostFolders = 64;
+  struct TKept {
+    timespec changed{};
+    std::vector<std::string> names;
+  };
+  struct THashId {
+    size_t operator()(const TFolderId& id) const {
+      return std::hash<ino_t>()(id.second) ^ (std::hash<dev_t>()(id.first) << 1);
+    }
+  };
+  std::mutex mutex_;
+  std::unordered_map<TFolderId, TKept, THashId> folders_;
+};
+
+TFolderNameCache& FolderNameCache() {
+  static TFolderNameCache cache;
+  return cache;
 }
 
 std::vector<std::string> FolderEntries(const std::string& folder) {
@@ -162,7 +235,7 @@ std::string ResolveNoCase(const std::string& path) {
       // each missing part was most of the lookup.
       // (The names are compared as they are read: none is kept but the one found.)
       bool any = false;
-      ForEachFolderEntry(resolved, [&](std::string_view entry) {
+      FolderNameCache().ForEach(resolved, [&](std::string_view entry) {
         if (AnsiSameText(entry, part) && (!any || entry < found)) {
           found = entry;
           any = true;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QStandardPaths>
+#include <chrono>
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
@@ -155,6 +156,45 @@ TEST_F(PathsTest, ResolveNoCaseOfRelativePaths) {
   fs::current_path(before);
   EXPECT_EQ(found, "Docs/Page.htm");
   EXPECT_EQ(dotted, "./Docs/Page.htm");
+}
+
+// A folder's names are kept while it stands unchanged; whatever changes its names
+// is seen by the next look, in an old folder as in one changed just now.
+TEST_F(PathsTest, ResolveNoCaseSeesEveryChangeOfAFolder) {
+  for (const bool old : {true, false}) {
+    SCOPED_TRACE(old ? "a folder of long standing" : "a folder changed just now");
+    const std::string site = root_ + (old ? "old/" : "new/");
+    MakeFile((old ? "old/" : "new/") + std::string("Style.CSS"));
+    auto age = [&] {
+      if (old) fs::last_write_time(site, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    age();
+    EXPECT_EQ(ResolveNoCase(site + "style.css"), site + "Style.CSS");
+    EXPECT_EQ(ResolveNoCase(site + "extra.txt"), "");
+    std::ofstream(site + "Extra.TXT") << "x";  // a name comes
+    age();
+    EXPECT_EQ(ResolveNoCase(site + "extra.txt"), site + "Extra.TXT");
+    fs::rename(site + "Style.CSS", site + "Main.css");  // a name goes
+    age();
+    EXPECT_EQ(ResolveNoCase(site + "style.css"), "");
+    EXPECT_EQ(ResolveNoCase(site + "MAIN.CSS"), site + "Main.css");
+  }
+  // The same relative name in another current folder is another folder.
+  MakeFile("a/docs/One.htm");
+  MakeFile("b/docs/Two.htm");
+  for (const char* folder : {"a/docs", "b/docs"}) {
+    fs::last_write_time(root_ + folder, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  const fs::path before = fs::current_path();
+  fs::current_path(root_ + "a");
+  const std::string inA = ResolveNoCase("docs/one.htm");
+  fs::current_path(root_ + "b");
+  const std::string inB = ResolveNoCase("docs/one.htm");
+  const std::string twoInB = ResolveNoCase("docs/TWO.HTM");
+  fs::current_path(before);
+  EXPECT_EQ(inA, "docs/One.htm");
+  EXPECT_EQ(inB, "");
+  EXPECT_EQ(twoInB, "docs/Two.htm");
 }
 
 TEST_F(PathsTest, FixNameCaseRenamesOnlyASingleMatch) {
