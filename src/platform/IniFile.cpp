@@ -21,6 +21,7 @@
 
 #include "platform/Chars.h"
 #include "platform/CodePage.h"
+#include "platform/EachLine.h"
 #include "platform/FileWrites.h"
 #include "platform/Paths.h"
 #include "platform/WorkFileNames.h"
@@ -366,15 +367,7 @@ class IniDocument {
     sections_.clear();
     std::string text;
     readable_ = !sig.exists || ReadWholeFile(native_, text);
-    size_t pos = 0;
-    while (pos < text.size()) {
-      size_t end = text.find('\n', pos);
-      if (end == std::string::npos) end = text.size();
-      std::string_view line(text.data() + pos, end - pos);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      pos = end + 1;
-      AddLine(line);
-    }
+    ForEachLine(text, [this](std::string_view line) { AddLine(line); });
     IndexSections();
     for (Section& s : sections_) s.Index();
     signature_ = sig;

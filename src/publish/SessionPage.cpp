@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/EachLine.h"
 #include "platform/Paths.h"
 #include "platform/ResetRegistry.h"
 #include "publish/SiteScan.h"
@@ -81,15 +82,7 @@ bool WritePage(const std::string& path, const std::string& text) {
 }  // namespace
 
 void CollectSessionNames(TSessionList& list, const std::string& text, const std::string& entry) {
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    CollectLine(list, line, entry);
-    pos = end + 1;
-  }
+  ForEachLine(text, [&](std::string_view line) { CollectLine(list, line, entry); });
 }
 
 void SortSessionList(TSessionList& list) {

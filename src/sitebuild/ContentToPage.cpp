@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/EachLine.h"
 #include "shell/DBoxUnit.h"
 #include "shell/FastStrings.h"
 #include "sitebuild/ContentDocument.h"
@@ -202,15 +203,7 @@ std::vector<std::string> RtfParagraphs(std::string_view rtf) {
   while (!rtf.empty() && static_cast<unsigned char>(rtf.back()) <= ' ') rtf.remove_suffix(1);
   if (rtf.ends_with("}") && !rtf.ends_with("\\}")) rtf.remove_suffix(1);
   std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < rtf.size()) {
-    size_t end = rtf.find('\n', start);
-    if (end == std::string_view::npos) end = rtf.size();
-    std::string_view line = rtf.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    start = end + 1;
-  }
+  ForEachLine(rtf, [&](std::string_view line) { lines.emplace_back(line); });
   std::vector<std::string> paragraphs;
   bool inBody = false;
   for (std::string& line : lines) {
