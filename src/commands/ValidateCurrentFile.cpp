@@ -223,7 +223,6 @@ TValidation ValidateCurrentFile(const std::string& sender) {
     return ValidateProject(sender);
   }
   const bool wasModified = CurrentEditor && CurrentEditor->Modified();
-  ++ValidationRun;
   ValidationPass = sender == kAfterDownload ? 1 : 0;
   ForgetStyleBlocks();
   CheckOnly =

@@ -120,7 +120,6 @@ void PutInPlace(const std::string& arrived, const std::string& target, bool keep
 // redate gives the file the server copy's date. False when a missing file was
 // passed over.
 bool Fetch(const std::string& serverPath, const std::string& target, bool redate) {
-  ++SiteFilesFetched;  // what a validation pass found of the site's files may not hold now
   ShowStatus("Downloading " + serverPath);
   std::error_code madeError;
   std::filesystem::create_directories(NativePath(ExtractFilePath(target)), madeError);

@@ -1,13 +1,11 @@
 // What the head of a page gets when it lacks it: the character set, the viewport,
 // the site's style sheet; and the head of a help-topic page.
 #include "platform/Paths.h"
-#include "platform/ResetRegistry.h"
 #include "shell/DBoxUnit.h"
 #include "shell/ShellState.h"
 #include "shell/SiteState.h"
 #include "validate/HtmlPageSteps.h"
 #include "validate/HtmlText.h"
-#include "validate/ValUnit.h"
 
 namespace quorrel {
 
@@ -70,23 +68,6 @@ void CharacterSet(THtmlRun& run, size_t title) {
   }
 }
 
-// A folder found without the site's style sheet by an earlier pass of this F10 run:
-// the later passes of the run do not list the folder again while nothing has been
-// fetched into the site since.
-struct TNoSheet {
-  bool set = false;
-  std::string folder;
-  int run = 0;
-  int pass = 0;
-  int fetched = 0;
-};
-TNoSheet noSheet;
-
-bool KnownWithoutSheet(const std::string& folder) {
-  return noSheet.set && noSheet.run == ValidationRun && ValidationPass > noSheet.pass &&
-         noSheet.fetched == SiteFilesFetched && noSheet.folder == folder;
-}
-
 void StyleSheet(THtmlRun& run, size_t title) {
   std::string& out = run.out;
   if (Has(out, "Rel=stylesheet") || Has(out, "Rel=\"stylesheet\"") || !run.inSite || HasBaseTag ||
@@ -94,12 +75,8 @@ void StyleSheet(THtmlRun& run, size_t title) {
     return;
   }
   const std::string folder = run.dotPage ? SiteBaseFolder : CurrentFolder;
-  if (KnownWithoutSheet(folder)) return;
   const std::string sheet = ResolveNoCase(folder + "style.css");
-  if (sheet.empty() || !FileExists(sheet)) {
-    noSheet = {true, folder, ValidationRun, ValidationPass, SiteFilesFetched};
-    return;
-  }
+  if (sheet.empty() || !FileExists(sheet)) return;
   InsertHeadLine(run, title, "<link href=\"style.css\" rel=\"stylesheet\">");
 }
 
@@ -171,8 +148,6 @@ void HelpTopicPage(THtmlRun& run, size_t title) {
     out.insert(0, "<!DOCTYPE HTML>\n");
   }
 }
-
-const TResetEntry resetNoSheet([] { noSheet = {}; });
 
 }  // namespace
 

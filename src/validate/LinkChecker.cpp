@@ -215,9 +215,7 @@ int CheckLink(const std::string& original) {
                                  "File not found in specified folder or any higher-level "
                                  "folders:\r" +
                                  wanted + "\rTry downloading from web site?";
-    if (!AskYesNoHelp(question, LinkNotFoundHelp)) return -1;
-    ++SiteFilesFetched;
-    if (!LinkDownloadHook(wanted)) return -1;
+    if (!AskYesNoHelp(question, LinkNotFoundHelp) || !LinkDownloadHook(wanted)) return -1;
     file = {base, wanted, ResolveNoCase(wanted), 0};
     if (file.onDisk.empty()) return -1;
   } else if (!ContainsNoCase(link, ".ASPX") && !ContainsNoCase(link, ".ASCX") &&

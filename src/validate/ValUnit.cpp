@@ -15,8 +15,6 @@ bool CheckOnly = false;
 bool TableFormOpen = false;
 bool ValidateAgain = false;
 int ValidationPass = 0;
-int ValidationRun = 0;
-int SiteFilesFetched = 0;
 std::string ValidationBaseFolder;
 std::string HandOverText;
 std::string ErrMsg;

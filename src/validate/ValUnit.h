@@ -16,11 +16,6 @@ extern bool CheckOnly;
 extern bool ValidateAgain;
 // Passes run so far in this call (starts at 1 for the re-check after a download).
 extern int ValidationPass;
-// Which F10 run this is (one more at every call of the dispatcher), and how many
-// downloads have been started: what a pass found of the site's files holds for the
-// later passes of its run while the count stands.
-extern int ValidationRun;
-extern int SiteFilesFetched;
 // The folder against which relative references are resolved, with "/".
 extern std::string ValidationBaseFolder;
 
