@@ -342,19 +342,17 @@ void OpenExistingFile(TOpenRun& run) {
   }
   if (CurrentExt != ".CSS" && PosNoCase("Bots.Txt", CurrentFileName) == 0) WPFormat();
   ClassifyDocument();
-  if (CurrentCommand != OpenRawCommand && ReformatOnOpen(CurrentText)) {
-    RunCommand("Validate", [] { ValidateCurrentFile("Validate"); });
-    // The layout left the text as it was loaded (or stopped before writing it): the
-    // loaded text goes in now, with the caret where the file was left.
-    const bool held = EditorTextHeld();
+  const bool layOut = CurrentCommand != OpenRawCommand && ReformatOnOpen(CurrentText);
+  if (layOut) RunCommand("Validate", [] { ValidateCurrentFile("Validate"); });
+  // The layout left the text as it was loaded (or stopped before writing it): the
+  // loaded text goes in now, with the caret where the file was left.
+  if (EditorTextHeld()) {
     PutHeldEditorText();
-    if (held) {
-      CurrentEditor->Select(0, 0);
-      ScrollToPos(std::min(StoredCaretPosition(run.path), CurrentEditor->TextLength()), true);
-    }
-    if (CurrentEditor) CurrentEditor->SetModified(false);
+    CurrentEditor->Select(0, 0);
+    ScrollToPos(std::min(StoredCaretPosition(run.path), CurrentEditor->TextLength()), true);
   }
-  PutHeldEditorText();
+  PutHeldEditorText();  // a tab the layout left holds its text too
+  if (layOut && CurrentEditor) CurrentEditor->SetModified(false);
   FinishOpen();
 }
 
